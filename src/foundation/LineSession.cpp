@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,37 +28,62 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSliceMs = 100;
 constexpr size_t kByteSlice = 1000;
 
-// OpenSSL writes with write(): a server that dropped the line must not end the program with
-// SIGPIPE. The signal is held back on this thread for the call and a pending one is taken.
-class CHeldPipeSignal
-{
-public:
-    CHeldPipeSignal()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
-    }
-    ~CHeldPipeSignal()
-    {
-        if (!m_wasPending) {
-            sigset_t pending;
-            sigpending(&pending);
-            if (sigismember(&pending, SIGPIPE) == 1) {
-                const timespec none = {};
-                sigtimedwait(&m_pipe, nullptr, &none);
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-    }
+// The socket under OpenSSL, as its own socket BIO but sending with MSG_NOSIGNAL: a server that
+// dropped the line must not end the program with SIGPIPE.
+int SocketFd(BIO* bio) { return int(reinterpret_cast<intptr_t>(BIO_get_data(bio))); }
 
-private:
-    sigset_t m_pipe, m_old;
-    bool m_wasPending = false;
-};
+bool ShouldRetry() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+int SocketWrite(BIO* bio, const char* data, int size)
+{
+    errno = 0;
+    const ssize_t n = send(SocketFd(bio), data, size_t(size), MSG_NOSIGNAL);
+    BIO_clear_retry_flags(bio);
+    if (n <= 0 && ShouldRetry()) BIO_set_retry_write(bio);
+    return int(n);
+}
+
+int SocketRead(BIO* bio, char* data, int size)
+{
+    errno = 0;
+    const ssize_t n = recv(SocketFd(bio), data, size_t(size), 0);
+    BIO_clear_retry_flags(bio);
+    if (n <= 0) {
+        if (ShouldRetry()) BIO_set_retry_read(bio);
+        else if (n == 0) BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
+    }
+    return int(n);
+}
+
+long SocketControl(BIO* bio, int command, long, void*)
+{
+    if (command == BIO_CTRL_FLUSH) return 1;
+    if (command == BIO_CTRL_EOF) return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) ? 1 : 0;
+    return 0;
+}
+
+int SocketCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+BIO* NewSocketBio(int fd)
+{
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "line session socket");
+        if (made) {
+            BIO_meth_set_write(made, SocketWrite);
+            BIO_meth_set_read(made, SocketRead);
+            BIO_meth_set_ctrl(made, SocketControl);
+            BIO_meth_set_create(made, SocketCreate);
+        }
+        return made;
+    }();
+    BIO* bio = method ? BIO_new(method) : nullptr;
+    if (bio) BIO_set_data(bio, reinterpret_cast<void*>(intptr_t(fd)));
+    return bio;
+}
 
 std::string OpenSslErrorText()
 {
@@ -235,7 +259,7 @@ bool CLineSession::Resolve(const std::string& host, const std::string& service, 
     return true;
 }
 
-CLineSession::CLineSession() = default;
+CLineSession::CLineSession() : m_in(new char[kInBytes]) {}
 
 CLineSession::~CLineSession() { Close(); }
 
@@ -394,7 +418,11 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
         SSL_set_tlsext_host_name(ssl, host.c_str());
         if (SSL_set1_host(ssl, host.c_str()) != 1) return Fail(OpenSslErrorText());
     }
-    SSL_set_fd(ssl, m_fd);
+    // Each read takes all the records that have come, not a record header and then its body.
+    SSL_set_read_ahead(ssl, 1);
+    BIO* socket = NewSocketBio(m_fd);
+    if (!socket) return Fail(OpenSslErrorText());
+    SSL_set_bio(ssl, socket, socket);
     m_refused = {};
     CVerifyState verifyState{&options.acceptedCertificate, &m_refused};
     SSL_set_app_data(ssl, &verifyState);
@@ -405,7 +433,6 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
     } forget{ssl};
     if (!BeginOperation()) return false;
     for (;;) {
-        CHeldPipeSignal held;
         const int result = SSL_connect(ssl);
         if (result == 1) {
             m_refused = {};
@@ -432,8 +459,7 @@ bool CLineSession::Fill()
     for (;;) {
         short wanted = POLLIN;
         if (m_tls) {
-            CHeldPipeSignal held;
-            const int got = SSL_read(m_tls->ssl, m_in, int(sizeof m_in));
+            const int got = SSL_read(m_tls->ssl, m_in.get(), int(kInBytes));
             if (got > 0) {
                 m_inEnd = size_t(got);
                 return true;
@@ -449,7 +475,7 @@ bool CLineSession::Fill()
             }
             if (error == SSL_ERROR_WANT_WRITE) wanted = POLLOUT;
         } else {
-            const ssize_t got = recv(m_fd, m_in, sizeof m_in, 0);
+            const ssize_t got = recv(m_fd, m_in.get(), kInBytes, 0);
             if (got > 0) {
                 m_inEnd = size_t(got);
                 return true;
@@ -475,12 +501,15 @@ bool CLineSession::ReadLine(std::string& line)
             return any && !m_broken;
         }
         any = true;
-        const char* begin = m_in + m_inBegin;
-        const char* end = m_in + m_inEnd;
+        const char* begin = m_in.get() + m_inBegin;
+        const char* end = m_in.get() + m_inEnd;
+        // A line over the limit holds one byte past it, however much the buffer has.
+        if (m_options.maxLineBytes && size_t(end - begin) > m_options.maxLineBytes + 1 - line.size())
+            end = begin + (m_options.maxLineBytes + 1 - line.size());
         const char* stop = begin;
         while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
         line.append(begin, stop);
-        m_inBegin = size_t(stop - m_in);
+        m_inBegin = size_t(stop - m_in.get());
         if (m_options.maxLineBytes && line.size() > m_options.maxLineBytes)
             return Fail("The server sent a line longer than " + std::to_string(m_options.maxLineBytes) + " bytes");
         if (stop == end) continue;
@@ -507,7 +536,7 @@ size_t CLineSession::ReadAvailableThrough(std::string& text, std::string_view de
     if (m_inBegin == m_inEnd && !Fill()) return 0;
     const size_t before = text.size();
     const size_t n = m_inEnd - m_inBegin;
-    text.append(m_in + m_inBegin, n);
+    text.append(m_in.get() + m_inBegin, n);
     m_inBegin = m_inEnd;
     // Earlier reads found no end: one that is there now ends within the new bytes.
     const size_t from = before >= delimiter.size() - 1 ? before - (delimiter.size() - 1) : 0;
@@ -524,7 +553,7 @@ size_t CLineSession::TakeAvailable(char* buffer, size_t size)
 {
     if (m_inBegin == m_inEnd && !Fill()) return 0;
     const size_t n = std::min(size, m_inEnd - m_inBegin);
-    memcpy(buffer, m_in + m_inBegin, n);
+    memcpy(buffer, m_in.get() + m_inBegin, n);
     m_inBegin += n;
     return n;
 }
@@ -553,8 +582,7 @@ bool CLineSession::SendAll(const char* data, size_t size)
     while (sent < size) {
         short wanted = POLLOUT;
         if (m_tls) {
-            CHeldPipeSignal held;
-            const int n = SSL_write(m_tls->ssl, data + sent, int(std::min<size_t>(size - sent, 1 << 20)));
+                const int n = SSL_write(m_tls->ssl, data + sent, int(std::min<size_t>(size - sent, 1 << 20)));
             if (n > 0) {
                 sent += size_t(n);
                 continue;
@@ -588,10 +616,7 @@ bool CLineSession::WriteLine(const char* data, size_t size)
 
 void CLineSession::Close()
 {
-    if (m_tls && m_tls->ssl && !m_broken && m_fd >= 0) {
-        CHeldPipeSignal held;
-        SSL_shutdown(m_tls->ssl);
-    }
+    if (m_tls && m_tls->ssl && !m_broken && m_fd >= 0) SSL_shutdown(m_tls->ssl);
     m_tls.reset();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;

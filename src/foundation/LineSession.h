@@ -117,7 +117,9 @@ private:
     std::string m_host;
     CLineSessionOptions m_options;
     std::chrono::steady_clock::time_point m_deadline;
-    char m_in[4096];
+    // Large enough for several TLS records at once: a read takes whatever has come.
+    static constexpr size_t kInBytes = 64 * 1024;
+    std::unique_ptr<char[]> m_in;
     size_t m_inBegin = 0, m_inEnd = 0;
     bool m_broken = false;
     bool m_ended = false; // the server closed its side

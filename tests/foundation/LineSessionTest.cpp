@@ -270,6 +270,69 @@ TEST_F(LineSessionTls, TalksToATrustedServer)
     EXPECT_EQ(line, "EHLO " + CLineSession::LocalHostName());
 }
 
+TEST_F(LineSessionTls, ReadsManySmallRecordsInOrderThroughTheEnd)
+{
+    // Each line its own record, the last without an end, then the server's close.
+    CScriptServer server([](int fd) {
+        SSL_CTX* context = CTestCertificates::Get().NewServerContext(CTestCertificates::Localhost);
+        SSL* ssl = SSL_new(context);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) == 1) {
+            for (int n = 0; n < 3000; ++n) {
+                const std::string line = "line " + std::to_string(n) + "\r\n";
+                if (SSL_write(ssl, line.data(), int(line.size())) <= 0) break;
+            }
+            SSL_write(ssl, "last", 4);
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+    });
+    CLineSessionOptions options = Quick();
+    options.tls = true;
+    options.trustFile = Cert();
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("localhost", server.Port(), options)) << session.GetError();
+    std::string line;
+    for (int n = 0; n < 3000; ++n) {
+        ASSERT_TRUE(session.ReadLine(line)) << n << ": " << session.GetError();
+        ASSERT_EQ(line, "line " + std::to_string(n));
+    }
+    ASSERT_TRUE(session.ReadLine(line)) << session.GetError();
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(session.ReadLine(line));
+}
+
+TEST_F(LineSessionTls, WritingToAServerThatLeftFailsWithoutASignal)
+{
+    std::atomic<bool> left{false};
+    CScriptServer server([&](int fd) {
+        SSL_CTX* context = CTestCertificates::Get().NewServerContext(CTestCertificates::Localhost);
+        SSL* ssl = SSL_new(context);
+        SSL_set_fd(ssl, fd);
+        (void)SSL_accept(ssl);
+        // Gone without a word: the client's next writes meet a reset line.
+        const linger abrupt = {1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+        shutdown(fd, SHUT_RDWR);
+        left = true;
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+    });
+    CLineSessionOptions options = Quick();
+    options.tls = true;
+    options.trustFile = Cert();
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("localhost", server.Port(), options)) << session.GetError();
+    while (!left) std::this_thread::yield();
+    const std::string block(64 * 1024, 'x');
+    int written = 0;
+    while (written < 1000 && session.WriteLine(block)) ++written;
+    EXPECT_LT(written, 1000);
+    EXPECT_FALSE(session.GetError().empty());
+    EXPECT_FALSE(session.IsConnected());
+}
+
 TEST_F(LineSessionTls, RefusesABadCertificateWithItsReason)
 {
     struct Case
