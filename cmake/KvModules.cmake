@@ -79,11 +79,17 @@ function(kv_shared_pch target kind)
            <functional> <map> <memory> <sstream> <string> <vector>)
     endif()
     if(kind STREQUAL "test")
-      target_compile_options(${pch} PRIVATE -g)
+      # Some test units get -pthread from the libraries they link: all of them and the header take it,
+      # or the header is refused for _REENTRANT.
+      target_compile_options(${pch} PRIVATE -g -pthread)
     endif()
     target_precompile_headers(${pch} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  if(kind MATCHES "test")
+    # An assertion under an unbraced if reads as a dangling else once GoogleTest comes from the header.
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  endif()
 endfunction()
 
 # A test folder with a CMakeLists.txt of its own (tests/program) defines its tests itself.
@@ -99,7 +105,7 @@ function(kv_add_tests folder)
     target_include_directories(${folder}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_include_directories(${folder}_tests PRIVATE "${KV_GENERATED_DIR}")
     # Stack-trace tests name file and line of the test code in every build type.
-    target_compile_options(${folder}_tests PRIVATE -g)
+    target_compile_options(${folder}_tests PRIVATE -g -pthread)
     kv_shared_pch(${folder}_tests test)
     if(KV_SANITIZE STREQUAL "thread")
       target_sources(${folder}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/TsanRuntimeGaps.cpp")

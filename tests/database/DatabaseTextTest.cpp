@@ -104,7 +104,7 @@ TEST_F(DatabaseTextTest, ConversionToATopicMakesOneItemPerRecord)
     struct Case {
         int type;
         int columns;
-        long height;
+        LONG height;
         int itemType;
         std::vector<std::string> captions;
     };
