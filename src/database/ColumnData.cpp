@@ -695,6 +695,9 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
                 ReportAssertFailure(__FILE__, __LINE__);
                 continue;
             }
+            // The texts lie in their rows, far apart: the next ones are asked for early.
+            if (k + 8 < cells.size())
+                __builtin_prefetch(texts[k + 8]);
             CCellProperty& cell = *m_cells.GetAt(cells[k]);
             const std::string& text = *texts[k];
             const bool plain = alike && cell.HoldsFormatOnly() && CCellProperty::IsPlainText(text);
