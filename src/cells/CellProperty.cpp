@@ -322,7 +322,10 @@ bool CCellProperty::ShownIsSpecial(bool& formula, bool& marker, std::string* sho
         const int type = GetValueType();
         if (type == CVT_NONE || type == CVT_TEXT) {
             const std::string_view raw = m_store.Text();
-            if (raw.find('=') == std::string_view::npos && raw.find("@d") == std::string_view::npos)
+            bool candidate = false; // an '=' or "@d", in one pass
+            for (std::size_t k = 0; k < raw.size() && !candidate; ++k)
+                candidate = raw[k] == '=' || (raw[k] == '@' && k + 1 < raw.size() && raw[k + 1] == 'd');
+            if (!candidate)
                 return false;
         } else if (type != CVT_LIST) {
             return false;

@@ -295,6 +295,21 @@ public:
 
     // Text (parsing and formatting).
     void SetText(const std::string& text, bool keepCellFont);
+    // Whether SetText(text, false) keeps the text of a text cell as it stands and nothing else:
+    // a line without commands, end markers or line breaks that is no formula nor the stamp marker.
+    static bool IsPlainText(const std::string& text);
+    // Whether the cell holds its format record alone: no value word, text, display text or id.
+    bool HoldsFormatOnly() const { return m_store.Kind() == VAL_NONE && m_store.BoxSize() == 0; }
+    // Whether the cell is a text cell with a value that holds this text alone.
+    bool HoldsPlainText(std::string_view text) const;
+    // Whether the two formats are alike (the values aside).
+    bool HasFormatOf(const CCellProperty& other) const
+    {
+        return m_store.SameShared(other.m_store) || m_store.Shared().IsAlike(other.m_store.Shared());
+    }
+    // The other's format record and the text alone, for a cell that holds its format only and
+    // that SetText would fill as it filled the other.
+    void TakeFormatWithText(const CCellProperty& other, std::string_view text);
     std::string GetText(int mode) const;
     bool GetTextInto(std::string& out, int mode) const;
     bool GetFormattedText(std::string& out) const { return GetTextInto(out, 1); }

@@ -24,8 +24,10 @@ namespace {
 // No command, end marker or line break: the text is its own plain text.
 bool IsUnformattedLine(std::string_view text)
 {
+    static_assert(kCmdStart < 0x18 && kCmdEnd < 0x18 && kEndMarker < 0x18, "the marks lie below 0x18");
     for (const char c : text)
-        if (c == kCmdStart || c == kCmdEnd || c == kEndMarker || c == '\r' || c == '\n')
+        if (static_cast<unsigned char>(c) < 0x18 &&
+            (c == kCmdStart || c == kCmdEnd || c == kEndMarker || c == '\r' || c == '\n'))
             return false;
     return true;
 }
@@ -228,6 +230,39 @@ std::string CheckText(bool checked) { return checked ? "1" : "0"; }
 
 std::string ImageText() { return {}; }
 
+namespace {
+
+// The digits of a non-negative finite value with `decimals` (0 to 15) decimals, as the
+// runtime's fixed conversion writes them; 0 when they do not fit. A value that is a whole
+// number of units of its last decimal is written from that number.
+std::size_t FixedDigits(double value, int decimals, char* buffer, std::size_t size)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double power = decimals >= 0 && decimals <= 15 ? kPowers[decimals] : 0;
+    const double units = value * power;
+    if (power != 0 && units < 9007199254740992.0 && units == std::floor(units) && std::fma(value, power, -units) == 0) {
+        const auto scale = static_cast<std::uint64_t>(power);
+        const auto exact = static_cast<std::uint64_t>(units);
+        const std::uint64_t whole = exact / scale;
+        std::uint64_t fraction = exact % scale;
+        char* at = std::to_chars(buffer, buffer + size, whole).ptr;
+        if (decimals > 0) {
+            *at++ = '.';
+            for (int k = decimals - 1; k >= 0; --k) {
+                at[k] = char('0' + fraction % 10);
+                fraction /= 10;
+            }
+            at += decimals;
+        }
+        return std::size_t(at - buffer);
+    }
+    const auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::size_t(end - buffer) : 0;
+}
+
+} // namespace
+
 std::string FormatFixed(double value, char separator, int decimals, bool keepTrailingZeros, int groupSize,
                         char groupSymbol)
 {
@@ -245,11 +280,10 @@ std::string FormatFixed(double value, char separator, int decimals, bool keepTra
         return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     // Exact digits, as the runtime's fixed conversion gives them.
     char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                            std::chars_format::fixed, decimals);
-    if (error != std::errc())
+    const std::size_t length = FixedDigits(std::fabs(value), decimals, buffer, sizeof buffer);
+    if (length == 0)
         return {};
-    const std::string_view digits(buffer, std::size_t(end - buffer));
+    const std::string_view digits(buffer, length);
     const std::size_t point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
@@ -393,10 +427,15 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
         if (textual)
             richCopy = FormatResult(richCopy);
     } else {
+        // Unchanged parts leave a shared format record shared.
         const std::string font = simple ? std::string() : GetFirstFontCommand(rich, formula);
-        Fmt().m_switch.word |= PS_FONT;
-        if (!font.empty() || Fmt().m_rare)
-            Rare().font = font;
+        if (!(GetSwitch() & PS_FONT))
+            Fmt().m_switch.word |= PS_FONT;
+        const CRareParts* rare = RareOrNull();
+        if (!font.empty() || rare) {
+            if (!rare || rare->font != font)
+                Rare().font = font;
+        }
     }
 
     // Plain text in a text cell is shown as it is stored.
@@ -468,6 +507,24 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
     std::string display = HasValueResolved() || (typed && !IsBlankText(plain)) ? std::move(shown) : std::string();
     std::erase_if(display, [](char c) { return c == '\r' || c == '\n'; });
     StoreShown(std::move(display));
+}
+
+bool CCellProperty::IsPlainText(const std::string& text)
+{
+    return IsUnformattedLine(text) && !IsFormulaText(text) && text != "@d";
+}
+
+bool CCellProperty::HoldsPlainText(std::string_view text) const
+{
+    const int type = GetValueType();
+    return HasValueType() && (type == CVT_NONE || type == CVT_TEXT) && HasValueResolved() &&
+           m_store.Kind() == VAL_NONE && !m_store.HasShown() && m_store.Uid() == 0 && m_store.Text() == text;
+}
+
+void CCellProperty::TakeFormatWithText(const CCellProperty& other, std::string_view text)
+{
+    m_store.TakeShared(other.m_store);
+    m_store.SetText(text);
 }
 
 // The entry equal to the text is chosen; an empty own list takes a new text as its only value.

@@ -685,13 +685,36 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
         CSyncTouchHold hold(database != nullptr);
         if (database)
             database->NotifyColumnChanged(this);
+        // Plain texts given to cells that hold one format record alone leave them all with one
+        // format record: the first is stored in full, the others take its record and their text.
+        bool alike = !(HasUniqueId() && GetUniqueId() != 0);
+        CCellProperty before, after;
+        bool known = false;
         for (size_t k = 0; k < cells.size(); ++k) {
             if (!IsValidIndex(cells[k])) {
                 ReportAssertFailure(__FILE__, __LINE__);
                 continue;
             }
-            StoreCellText(cells[k], *texts[k]);
+            // The texts lie in their rows, far apart: the next ones are asked for early.
+            if (k + 8 < cells.size())
+                __builtin_prefetch(texts[k + 8]);
+            CCellProperty& cell = *m_cells.GetAt(cells[k]);
+            const std::string& text = *texts[k];
+            const bool plain = alike && cell.HoldsFormatOnly() && CCellProperty::IsPlainText(text);
             current = current || cells[k] == m_nCurrentCell;
+            if (plain && known && cell.ShareFormatWith(before) && cell.HoldsFormatOnly()) {
+                cell.TakeFormatWithText(after, text);
+                continue;
+            }
+            if (plain && !known)
+                before = cell;
+            StoreCellText(cells[k], text);
+            if (plain && !known) {
+                known = cell.HoldsPlainText(text);
+                alike = known;
+                if (known)
+                    after = cell;
+            }
         }
         SetChanged(true, true);
     }
@@ -1073,11 +1096,41 @@ bool CColumnData::ConvertCellsOnce(const CCellProperty::CValueType& valueType)
     const int count = GetCellCount();
     std::vector<CCellProperty> converted;
     converted.reserve(static_cast<std::size_t>(count));
+    // A text cell with a plain text goes over as its text typed into the new type: cells whose
+    // format records were alike before are alike after, so each takes the record of the first
+    // such cell converted in full and its value from its text.
+    struct CAlike {
+        CCellProperty before, after;
+    };
+    std::vector<CAlike> alike;
+    const bool typedAlike = valueType.GetNumberFormat() != NF_CURRENCY;
+    std::string text;
     for (int i = 0; i < count; ++i) {
         const CCellProperty& cell = *m_cells.GetAt(i);
-        CCellProperty& to = converted.emplace_back(cell);
-        to.MergeFormat(defaults, MERGE_OVERWRITE);
-        SettleCheckCell(to);
+        CCellProperty& to = converted.emplace_back();
+        text = cell.GetRawText();
+        const bool plain = typedAlike && cell.HoldsPlainText(text) && CCellProperty::IsPlainText(text);
+        bool done = false;
+        if (plain) {
+            for (CAlike& entry : alike) {
+                if (!cell.HasFormatOf(entry.before))
+                    continue;
+                to.TakeFormatWithText(entry.after, {});
+                to.SetText(text, false);
+                done = to.HasFormatOf(entry.after);
+                if (!done)
+                    to = CCellProperty();
+                break;
+            }
+        }
+        if (!done) {
+            to = cell;
+            to.MergeFormat(defaults, MERGE_OVERWRITE);
+            SettleCheckCell(to);
+            if (plain && alike.size() < 4 && to.GetValueType() == valueType.GetType() &&
+                std::none_of(alike.begin(), alike.end(), [&](const CAlike& entry) { return cell.HasFormatOf(entry.before); }))
+                alike.push_back({cell, to});
+        }
         if (cell.HasValueResolved() && !to.HasValueResolved())
             return false;
         // Converted cells keep one format record between them, as filled cells do.

@@ -151,16 +151,33 @@ bool CDatabaseData::FillCellsFromRows(int startRow, int startColumn, const CTabl
     };
     std::vector<CColumnFill> fills;
     std::vector<int> fillOfColumn(size_t(GetColumnCount()) + 1, -1);
+    // Nothing changes while the fields are gathered: each row's cell and each column are found once.
+    std::vector<CColumnData*> takers(size_t(GetColumnCount()) + 1, nullptr);
+    std::vector<char> resolved(takers.size(), 0);
+    int lastRow = 0, lastCell = -1;
     ForEachLandingField(*this, startRow, startColumn, rows, skipFirstRow,
                         [&](int row, int column, const std::string& field) {
-                            CColumnData* owner = nullptr;
-                            int cell = -1;
-                            if (!ResolveGridCell(row, column, false, owner, cell) || owner->HasNumberedCells())
+                            if (row != lastRow) {
+                                const int record = RecordIndexFromGridRow(row, false);
+                                lastCell = record < 0 ? -1 : GetRecordCellIndex(record);
+                                lastRow = row;
+                            }
+                            if (!resolved[size_t(column)]) {
+                                const int index = ColumnIndexFromGridColumn(column);
+                                CColumnData* owner = index < 0 ? nullptr : GetColumn(index);
+                                takers[size_t(column)] = owner && !owner->HasNumberedCells() ? owner : nullptr;
+                                resolved[size_t(column)] = 1;
+                            }
+                            CColumnData* owner = takers[size_t(column)];
+                            const int cell = lastCell;
+                            if (!owner || cell < 0)
                                 return true;
                             int& at = fillOfColumn[size_t(column)];
                             if (at < 0 || fills[size_t(at)].column != owner) {
                                 at = int(fills.size());
                                 fills.push_back({owner, {}, {}});
+                                fills.back().cells.reserve(rows.size());
+                                fills.back().texts.reserve(rows.size());
                             }
                             fills[size_t(at)].cells.push_back(cell);
                             fills[size_t(at)].texts.push_back(&field);

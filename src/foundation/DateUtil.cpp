@@ -68,6 +68,8 @@ std::string g_stampDateMarker = "@d";
 std::mutex g_monthMutex;
 bool g_monthNamesRead = false;
 std::array<std::string, 12> g_monthNames;
+// The names of three characters in capitals (UpperChar), for matching; others empty.
+std::array<std::string, 12> g_monthCapitals;
 
 
 int CountRun(const std::string& text, std::size_t pos, char letter)
@@ -179,7 +181,11 @@ void ReadMonthNamesLocked()
     for (int i = 0; i < 12; ++i) {
         std::string name = UserLocaleString(kAbMonths[i]);
         if (name.size() > 3) name.resize(3);
+        std::string capitals;
+        if (name.size() == 3)
+            for (const char c : name) capitals += UpperChar(c);
         g_monthNames[static_cast<std::size_t>(i)] = name;
+        g_monthCapitals[static_cast<std::size_t>(i)] = capitals;
     }
     g_monthNamesRead = true;
 }
@@ -423,12 +429,12 @@ std::string FormatTimeOfDay(std::time_t time)
 int MonthFromName(const char* text)
 {
     if (!text || !text[0] || !text[1] || !text[2]) return 0;
+    const char capitals[3] = {UpperChar(text[0]), UpperChar(text[1]), UpperChar(text[2])};
     std::lock_guard<std::mutex> lock(g_monthMutex);
     ReadMonthNamesLocked();
     for (int i = 0; i < 12; ++i) {
-        const std::string& name = g_monthNames[static_cast<std::size_t>(i)];
-        if (name.size() != 3) continue;
-        if (EqualsByUpperChar(std::string_view(text, 3), name))
+        const std::string& name = g_monthCapitals[static_cast<std::size_t>(i)];
+        if (name.size() == 3 && name[0] == capitals[0] && name[1] == capitals[1] && name[2] == capitals[2])
             return i + 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "import_export/DelimitedText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "database/ColumnData.h"
@@ -78,12 +79,27 @@ void SkipLineEnd(std::string_view text, std::size_t& pos)
         ++pos;
 }
 
+// Eight bytes at a time: whether any has its top bit set, and whether any lies below 0x18.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+std::uint64_t WordAt(const char* at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+bool AnyHighByte(std::uint64_t word) { return (word & (kEveryByte * 0x80)) != 0; }
+bool AnyByteBelow18(std::uint64_t word) { return ((word - kEveryByte * 0x18) & ~word & (kEveryByte * 0x80)) != 0; }
+
 } // namespace
 
 bool IsMultiByteUtf8(std::string_view text)
 {
     bool wide = false;
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size() && !AnyHighByte(WordAt(text.data() + i))) {
+            i += 8;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             ++i;
@@ -126,6 +142,8 @@ std::string ImportedText(std::string_view input)
     for (const char* at = bytes.data(); at < end; ++at) {
         // Runs of plain bytes go as they are.
         const char* run = at;
+        while (end - run >= 8 && !AnyByteBelow18(WordAt(run)))
+            run += 8;
         while (run < end && static_cast<unsigned char>(*run) > 0x17)
             ++run;
         if (run > at) {

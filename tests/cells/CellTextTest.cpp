@@ -2,6 +2,12 @@
 
 #include "CellFixture.h"
 
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "foundation/RtfString.h"
 
 namespace {
@@ -319,6 +325,32 @@ TEST_F(CellTextTest, FixedPointTexts)
     EXPECT_EQ(FormatIntegerText(0), "0");
     EXPECT_EQ(FormatExponent(1234.5, 12), "1.234500e+003");
     EXPECT_EQ(FormatExponent(-1e-200, 6), "-1.000000e-200");
+}
+
+// The digits are the runtime's fixed conversion of the value, whole numbers of units of the last
+// decimal and halves, large and tiny values alike.
+TEST_F(CellTextTest, FixedPointTextsHoldTheRuntimesFixedDigits)
+{
+    std::mt19937_64 random(11);
+    std::vector<double> values = {0, 0.5, 2.5, 0.125, 0.1, 1e15, 9007199254740991.0, 9007199254740993.0,
+                                  123456789.000001, 1e-7, 5e-324, 4503599627370497.5};
+    for (int i = 0; i < 3000; ++i) {
+        const double whole = double(random() % 2000000) - 1000000;
+        values.push_back(whole);
+        values.push_back(whole / double(1 << (random() % 12)));
+        values.push_back(whole / std::pow(10.0, double(random() % 9)));
+        values.push_back(std::ldexp(double(random() >> 11), -int(random() % 70)));
+    }
+    for (const double value : values)
+        for (int decimals = 0; decimals <= 15; ++decimals) {
+            char digits[400];
+            const auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed,
+                                           decimals).ptr;
+            std::string expected(digits, end);
+            if (value < 0 && expected.find_first_of("123456789") != std::string::npos)
+                expected.insert(0, "-");
+            ASSERT_EQ(FormatFixed(value, '.', decimals, true, -1, 0), expected) << value << " " << decimals;
+        }
 }
 
 // Signs, groups and trailing zeros together: the sign before the first group, no group mark

@@ -140,6 +140,25 @@ TEST(DelimitedTextTest, UnicodeAndLineEndsBecomeModelText)
     EXPECT_EQ(ImportedText("caf\xE9"), "caf\xE9");
 }
 
+// Long plain runs are read a word at a time: a byte to replace, a line end or a byte that marks
+// UTF-8 is found wherever it lies in a word, and the bytes beside it stay.
+TEST(DelimitedTextTest, MarkedBytesAreFoundAtEveryPlaceInALongText)
+{
+    struct Mark {
+        std::string in, out;
+    };
+    const Mark marks[] = {{std::string(1, '\0'), " "}, {"\x01", " "}, {"\x02", " "}, {"\x17", " "}, {"\n", "\r"},
+                          {"\r\n", "\r"},           {"\x16", "\x16"}, {"\x18", "\x18"}, {"\xE9", "\xE9"}};
+    for (const Mark& mark : marks)
+        for (std::size_t at = 0; at <= 24; ++at) {
+            const std::string before(at, 'a'), after(24 - at, 'b');
+            EXPECT_EQ(ImportedText(before + mark.in + after), before + mark.out + after) << at;
+        }
+    // A multi-byte sequence past the first words still makes the text UTF-8.
+    const std::string plain(21, 'x');
+    EXPECT_EQ(ImportedText(plain + "caf\xC3\xA9"), Utf8ToCodePage(plain + "caf\xC3\xA9"));
+}
+
 TEST(DelimitedTextTest, TheDelimiterTextsDecode)
 {
     const struct {
