@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/DocCmd.h"
@@ -134,7 +135,21 @@ public:
     // With a selection the print dialog offers and checks "Se&lection".
     void InitPrintScope(CPrintScope& scope) override;
 
-    void GetSearchText(std::string& out) override { out = m_strText.Str(); }
+    // The caption and the text are held whole: the search reads them in place. Final, so that
+    // no kind built on notes offers other ones than its views.
+    std::string GetSearchCaption() final { return m_strCaption; }
+    void GetSearchText(std::string& out) final { out = m_strText.Str(); }
+    bool GetSearchCaptionView(std::string_view& out) override
+    {
+        out = m_strCaption;
+        return true;
+    }
+    bool GetSearchTextView(std::string_view& out) override
+    {
+        out = m_strText.Str();
+        return true;
+    }
+    void PrefetchSearchData(int step) const override;
     // A note answers the search's "Note" kind (a form reply its own); kinds built on notes keep theirs.
     int GetSearchType() const override
     {

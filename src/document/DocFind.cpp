@@ -13,6 +13,7 @@
 #include "elements/ElemReplace.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Prefetch.h"
 #include "foundation/WaitCursor.h"
 
 using DocText::Len;
@@ -92,6 +93,18 @@ int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t 
 }
 
 int32_t CDocData::GetStyledTextLength() { return Len(m_strText); }
+
+void CDocData::PrefetchSearchData(int step) const
+{
+    if (step == 0) {
+        PrefetchBytes(this, sizeof(CDocData));
+        return;
+    }
+    CElementData::PrefetchSearchData(step);
+    const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
+    PrefetchBytes(head.data(), head.size());
+    PrefetchBytes(tail.data(), tail.size());
+}
 
 bool CDocData::GetAttachmentFileName(int number, std::string& name)
 {

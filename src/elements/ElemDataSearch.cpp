@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "foundation/DateUtil.h"
+#include "foundation/Prefetch.h"
 #include "foundation/WindowUtil.h"
 
 namespace {
@@ -56,7 +57,7 @@ int32_t CSearchQuery::MatchText(const char* text, int32_t length, CElementData* 
     return at;
 }
 
-int CSearchQuery::CountMatches(const std::string& text, CElementData* item, bool caption)
+int CSearchQuery::CountMatches(std::string_view text, CElementData* item, bool caption)
 {
     const int32_t length = int32_t(text.size());
     // The start offset is the base note's caret: it applies to that note's text only.
@@ -70,6 +71,8 @@ int CElemSearchOps::MatchCaption(CSearchQuery* search)
     auto& self = *Self();
     if (!search || !search->SearchesCaptions()) return 0;
     if (SkipCaptionInEMail() && self.m_pParent && self.m_pParent->AsEMail()) return 0;
+    std::string_view caption;
+    if (GetSearchCaptionView(caption)) return search->CountMatches(caption, &self, true);
     return search->CountMatches(GetSearchCaption(), &self, true);
 }
 
@@ -109,24 +112,45 @@ int CElemSearchOps::MatchSearch(CSearchQuery* search)
 {
     if (!search) return 0;
     CSearchTextBuffer buffer;
-    std::string& text = buffer.Text();
-    text.clear();
+    // The text in place when the kind holds it whole, else copied into copy.
+    auto searchText = [this](std::string& copy) -> std::string_view {
+        std::string_view view;
+        if (GetSearchTextView(view)) return view;
+        copy.clear();
+        GetSearchText(copy);
+        return copy;
+    };
     if (search->UsesExpression() && search->SearchesTexts()) {
+        if (!search->SearchesCaptions()) return search->CountMatches(searchText(buffer.Text()), Self(), false);
         // One text for the whole expression, so that its terms may be met in caption and text.
-        std::string body;
-        GetSearchText(body);
-        if (search->SearchesCaptions()) text = GetSearchCaption();
+        std::string copy;
+        const std::string_view body = searchText(copy);
+        std::string& joined = buffer.Text();
+        std::string_view caption;
+        if (GetSearchCaptionView(caption))
+            joined.assign(caption);
+        else
+            joined.assign(GetSearchCaption());
         if (!body.empty()) {
-            if (search->SearchesCaptions()) text += '\n';
-            text += body;
+            joined += '\n';
+            joined += body;
         }
-        return search->CountMatches(text, Self(), false);
+        return search->CountMatches(joined, Self(), false);
     }
     int hits = MatchCaption(search);
     if (!search->SearchesTexts() || (hits > 0 && !search->IsCountAll())) return hits;
-    GetSearchText(text);
+    const std::string_view text = searchText(buffer.Text());
     if (text.empty()) return hits;
     return hits + search->CountMatches(text, Self(), false);
+}
+
+void CElemSearchOps::PrefetchSearchData(int step) const
+{
+    const CElementData& self = *Self();
+    if (step == 0)
+        PrefetchBytes(&self, sizeof(CElementData));
+    else
+        PrefetchBytes(self.m_strCaption.data(), self.m_strCaption.size());
 }
 
 bool CElemSearchOps::MatchSize(CSearchQuery* search)

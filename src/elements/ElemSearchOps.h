@@ -1,6 +1,8 @@
 #pragma once
 // Search and replace over an item: matches, filter marks, search hits and scope.
 
+#include <string_view>
+
 #include "elements/ElemClipboardOps.h"
 
 class CElemSearchOps : public CElemClipboardOps
@@ -23,6 +25,24 @@ public:
     virtual int MatchCaption(CSearchQuery* search);
     virtual void GetSearchText(std::string& out) { out.clear(); }
     virtual std::string GetSearchCaption();
+    // The same caption and text read in place: a view of the item's own bytes, valid until the
+    // item changes. Kinds that hold them whole answer true; the others answer false and the
+    // search copies them (GetSearchCaption, GetSearchText). A kind that builds either answers
+    // false for it, also where the kind it is built on answers true.
+    virtual bool GetSearchCaptionView(std::string_view& out)
+    {
+        (void)out;
+        return false;
+    }
+    virtual bool GetSearchTextView(std::string_view& out)
+    {
+        (void)out;
+        return false;
+    }
+    // A walk's hint that it asks the item soon, given twice: step 0 for the item's own fields
+    // (its object in memory), then step 1 for the bytes they hold (caption, text). Kinds with more
+    // than the element's fields or with a text held whole add theirs; the hint changes nothing.
+    virtual void PrefetchSearchData(int step) const;
     // Apply: the filter mark takes the search-hit bit (items out of scope keep their marks
     // when the search adds); the hit bits are set again at the end. Remove: marks stay.
     virtual bool ApplyFilter(bool apply, CSearchQuery* search);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "elements/RegularExpression.h"
 #include "elements/SearchKey.h"
@@ -75,7 +76,7 @@ public:
                               int32_t& matchLength);
     // The number of matches in the text from the start offset: every match with count-all,
     // else 1 or 0. A match without a position counts once.
-    int CountMatches(const std::string& text, CElementData* item, bool caption);
+    int CountMatches(std::string_view text, CElementData* item, bool caption);
 
     // Items that report one cell per external file (folder links) add their findings here.
     virtual void AddOccurrences(int n) { (void)n; }

@@ -63,6 +63,17 @@ void SetNeuralCount(CElementData* item, uint16_t count, bool result)
 
 int ChildCountOf(CCollectionData* topic) { return topic ? topic->GetChildCount(1) : 0; }
 
+// The items the walk reaches after the child at index (it walks down the indexes), hinted in
+// three steps so that their cache misses overlap the tests before them: the object's first line
+// three items ahead, its fields two ahead, the bytes they hold one ahead. The topic's own list
+// answers without asking the kind (a hint for a database's records falls on its columns).
+void PrefetchAhead(CCollectionData* topic, int index)
+{
+    if (CElementData* item = topic->CCollectionData::GetChildAt(index - 3)) __builtin_prefetch(item);
+    if (CElementData* item = topic->CCollectionData::GetChildAt(index - 2)) item->PrefetchSearchData(0);
+    if (CElementData* item = topic->CCollectionData::GetChildAt(index - 1)) item->PrefetchSearchData(1);
+}
+
 } // namespace
 
 // ---- Construction --------------------------------------------------------------------------------
@@ -597,6 +608,7 @@ bool CSearch::WalkStep(bool runToEnd)
             if (entry.remaining != -1 && index < 0) break;
             CElementData* item = entry.remaining == -1 ? entry.topic : entry.topic->GetChild(index, 1);
             const int32_t left = entry.remaining == -1 ? 0 : index;
+            if (entry.remaining != -1) PrefetchAhead(entry.topic, index);
             if (item) {
                 if (!VisitItem(item)) return true;
                 if (m_bItemCutShort) {
@@ -657,10 +669,11 @@ bool CSearch::VisitItem(CElementData* item)
     }
     if (!m_bMarking && !item->IsInSearchScope(this)) return true;
     // A form's field counts in the form's own test: tested for its marks, it adds no hit when
-    // the walk tests the form too.
+    // the walk tests the form too. The parent's kind is asked before its scope.
     CCollectionData* parent = item->GetParent();
-    const bool formTested = parent && (parent != m_pBase || m_bBaseFirst) && (m_bMarking || parent->IsInSearchScope(this));
-    const bool counted = !formTested || !parent->SearchesChildAsOwnText(item);
+    const bool countedByForm = parent && parent->SearchesChildAsOwnText(item) && (parent != m_pBase || m_bBaseFirst) &&
+                               (m_bMarking || parent->IsInSearchScope(this));
+    const bool counted = !countedByForm;
     const int hits = m_nHits;
     const int occurrences = m_nOccurrences;
     ProcessItem(item);

@@ -21,6 +21,24 @@ public:
     int tests = 0;
 };
 
+// An item that builds the text it offers the search (no view of stored bytes).
+class CBuiltTextItem : public CElementData
+{
+public:
+    explicit CBuiltTextItem(const std::string& caption) { SetCaption(caption); }
+    int GetTypeCode() const override { return ET_NOTE; }
+    int GetSearchType() const override { return 0x20; } // the "Note" row
+    void GetSearchText(std::string& out) override { out = "made from parts: quill" + std::string("mark"); }
+};
+
+// A topic that takes the item above, which the factory does not make.
+class CHolder : public CCollectionData
+{
+public:
+    explicit CHolder(const std::string& caption) { SetCaption(caption); }
+    bool CanAcceptChild(CElementData*) override { return true; }
+};
+
 class SearchEngineTest : public SearchTest
 {
 protected:
@@ -348,6 +366,50 @@ TEST_F(SearchEngineTest, CountAllCountsEveryOccurrenceInACaption)
         search->SetSearchString("a");
         search->Start(true, false);
         EXPECT_EQ(search->GetOccurrences(), all ? 3 : 1);
+        search->ApplyResults(false, false, false);
+    }
+}
+
+// Notes are read in place, other kinds through the text they build; the counts are the same
+// in captions, texts or both, by a word and by an expression whose terms lie in the caption and
+// the text. A note being edited holds its text around a gap, here inside the word.
+TEST_F(SearchEngineTest, CaptionsAndTextsInPlaceAndBuilt)
+{
+    auto* holder = new CHolder("holder");
+    root->AppendChild(holder);
+    Note(holder, "alpha one", "beta quillmark two quillmark");
+    Note(holder, "quillmark cap", "none here");
+    CDocData* edited = Note(holder, "edited", "alpha mark end");
+    edited->InsertTextAt(6, "quill");
+    Note(holder, "beta", "alpha");
+    holder->AppendChild(new CBuiltTextItem("built"));
+    const CGapText& gap = edited->GetGapText();
+    ASSERT_EQ(std::string(gap.Head()) + std::string(gap.Tail()), "alpha quillmark end" + std::string(1, kEndMarker));
+    ASSERT_EQ(gap.Head(), "alpha quill"); // the gap lies inside the word
+
+    constexpr uint16_t kBoth = CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS;
+    const struct {
+        uint16_t type;
+        uint16_t lookIn;
+        const char* query;
+        int hits, occurrences;
+    } cases[] = {
+        {CSearchQuery::SF_EXACT, kBoth, "quillmark", 4, 5},
+        {CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, "quillmark", 3, 4},
+        {CSearchQuery::SF_EXACT, CSearchQuery::SF_CAPTIONS, "quillmark", 1, 1},
+        {CSearchQuery::SF_EXACT, kBoth, "LMARK E", 1, 1},
+        {CSearchQuery::SF_REGEXP, kBoth, "alpha AND beta", 2, 2},
+        {CSearchQuery::SF_REGEXP, CSearchQuery::SF_TEXTS, "alpha AND beta", 0, 0},
+        {CSearchQuery::SF_REGEXP, CSearchQuery::SF_TEXTS, "quillmark AND (end OR parts)", 2, 2},
+        {CSearchQuery::SF_REGEXP, kBoth, "built AND parts", 1, 1},
+    };
+    for (const auto& c : cases) {
+        auto search = NewSearch(c.type);
+        search->SetLookIn(c.lookIn);
+        search->SetCountAll(true);
+        search->SetSearchString(c.query);
+        EXPECT_EQ(search->Start(true, false), c.hits) << c.query << " in " << c.lookIn;
+        EXPECT_EQ(search->GetOccurrences(), c.occurrences) << c.query << " in " << c.lookIn;
         search->ApplyResults(false, false, false);
     }
 }
