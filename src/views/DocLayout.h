@@ -53,6 +53,8 @@ public:
     LineDescription& operator[](int n) { return Current(n); }
     const LineDescription& operator[](int n) const { return Current(n); }
     LineDescription& Last() { return Current(GetSize() - 1); }
+    // A line's height, read without bringing its positions up to date.
+    int32_t HeightOf(int n) const { return m_lines[static_cast<size_t>(n)].height; }
 
     void PrepareLine(int n);
     void Truncate(int n);
@@ -74,17 +76,30 @@ public:
     int FirstLineStartingAfter(int position) const;
 
 private:
-    struct Shift
+    // Shifts that act as one: each starts inside what the ones before it inserted, so that every
+    // position the first moved is moved by the later ones too. It holds the shifts up to end.
+    struct ShiftGroup
     {
         int32_t from;
         int32_t delta;
+        uint32_t end;
     };
-    LineDescription& Current(int n) const;
+    LineDescription& Current(int n) const
+    {
+        const size_t k = static_cast<size_t>(n);
+        if (m_applied[k] != m_partial.size())
+            CatchUp(k);
+        return m_lines[k];
+    }
+    void CatchUp(size_t k) const;
     void ApplyAll() const;
 
     mutable std::vector<LineDescription> m_lines;
-    mutable std::vector<uint32_t> m_applied; // shifts already applied to each line
-    mutable std::vector<Shift> m_shifts;
+    mutable std::vector<uint32_t> m_applied; // how many of the shifts each line has taken
+    mutable std::vector<ShiftGroup> m_groups;
+    // By shift: its group's delta up to and including it.
+    mutable std::vector<int32_t> m_partial;
+    mutable int m_lastFound = 0; // the line FirstLineStartingAfter found last, less one
     int64_t m_heightSum = 0;
     LineDescription m_spare;
     bool m_hasSpare = false;
@@ -399,6 +414,7 @@ protected:
     CDocData* m_doc = nullptr;
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
+    int m_currentRise = 0;    // and its rise
     bool m_hitOutside = false; // the point of a hit request lies above or below the text
 
 private:
