@@ -94,7 +94,7 @@ public:
     CFitSearch(IMeasureContext& dc, int width, const char* text, int length, const TabStops* tabStops, int mode,
                int average)
         : m_dc(dc), m_width(width), m_text(text), m_length(length), m_tabs(tabStops), m_mode(mode),
-          m_average(average), m_hi(length - 1)
+          m_average(average), m_hi(length - 1), m_doubleByte(dc.DoubleByteCodePage() != 0)
     {
     }
 
@@ -156,6 +156,20 @@ private:
 
     int Extent(int index)
     {
+        if (!m_doubleByte && index < kPrefixes) {
+            // Single-byte text: the extent of every prefix measured so far is kept.
+            if (index > m_measured) {
+                const int* widths = m_dc.CharWidths();
+                int x = m_measured < 0 ? 0 : m_prefix[m_measured];
+                for (int i = m_measured + 1; i <= index; ++i) {
+                    const unsigned char c = static_cast<unsigned char>(m_text[i]);
+                    x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[' ']) : x + widths[c];
+                    m_prefix[i] = x;
+                }
+                m_measured = index;
+            }
+            return m_prefix[index];
+        }
         // Byte lo + 1 may be the second of a character: two-byte text is measured from its start.
         if (m_found && m_lo < index && !m_dc.DoubleByteCodePage())
             return ExtentFrom(m_dc, m_text, m_lo + 1, index + 1, m_loExtent, m_tabs, m_average);
@@ -254,6 +268,10 @@ private:
     int m_hi;
     bool m_hiMeasured = false;
     bool m_found = false;
+    const bool m_doubleByte;
+    static constexpr int kPrefixes = 512;
+    int m_measured = -1;      // the last index whose extent m_prefix holds
+    int m_prefix[kPrefixes]; // by index
 
 public:
     int m_extent = -1; // of the count Run returned, when it measured it

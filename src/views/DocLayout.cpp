@@ -456,7 +456,14 @@ bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
     }
     if (m_changeStart != -1) {
         const int last = m_lines.FirstLineStartingAfter(m_changeStart) - 1;
-        *firstLine = std::max(0, last - 1);
+        // A change may pull words up onto the line before, unless that line ends a paragraph:
+        // what follows its line break has no part in it.
+        const int start = last >= 1 ? m_lines[last].start : 0;
+        const CGapText& text = Text();
+        const bool afterBreak = start >= 1 && start <= m_changeStart && static_cast<size_t>(start) < text.size() &&
+                                (text[static_cast<size_t>(start) - 1] == '\r' || text[static_cast<size_t>(start) - 1] == '\n') &&
+                                !m_referenceLines;
+        *firstLine = afterBreak ? last : std::max(0, last - 1);
         return true;
     }
     if (m_lines.Last().End() >= TextLength())
