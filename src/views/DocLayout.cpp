@@ -93,6 +93,10 @@ void CLineArray::ApplyAll() const
     if (m_partial.empty())
         return;
     for (size_t k = 0; k < m_lines.size(); ++k) {
+        if (k == m_gapAt)
+            k += m_gapLength;
+        if (k >= m_lines.size())
+            break;
         if (m_applied[k] != m_partial.size())
             CatchUp(k);
         m_applied[k] = 0;
@@ -101,9 +105,30 @@ void CLineArray::ApplyAll() const
     m_partial.clear();
 }
 
+void CLineArray::MoveGap(size_t at) const
+{
+    if (m_gapLength > 0 && at < m_gapAt) {
+        std::move_backward(m_lines.begin() + std::ptrdiff_t(at), m_lines.begin() + std::ptrdiff_t(m_gapAt),
+                           m_lines.begin() + std::ptrdiff_t(m_gapAt + m_gapLength));
+        std::move_backward(m_applied.begin() + std::ptrdiff_t(at), m_applied.begin() + std::ptrdiff_t(m_gapAt),
+                           m_applied.begin() + std::ptrdiff_t(m_gapAt + m_gapLength));
+    } else if (m_gapLength > 0 && at > m_gapAt) {
+        std::move(m_lines.begin() + std::ptrdiff_t(m_gapAt + m_gapLength), m_lines.begin() + std::ptrdiff_t(at + m_gapLength),
+                  m_lines.begin() + std::ptrdiff_t(m_gapAt));
+        std::move(m_applied.begin() + std::ptrdiff_t(m_gapAt + m_gapLength),
+                  m_applied.begin() + std::ptrdiff_t(at + m_gapLength), m_applied.begin() + std::ptrdiff_t(m_gapAt));
+    }
+    m_gapAt = at;
+}
+
 const std::vector<LineDescription>& CLineArray::Lines() const
 {
     ApplyAll();
+    const size_t size = static_cast<size_t>(GetSize());
+    MoveGap(size);
+    m_lines.resize(size);
+    m_applied.resize(size);
+    m_gapLength = 0;
     return m_lines;
 }
 
@@ -137,6 +162,7 @@ void CLineArray::PrepareLine(int n)
         m_spare = Current(n);
         m_hasSpare = true;
     } else {
+        // After the last line, behind the gap.
         m_hasSpare = false;
         n = GetSize();
         m_lines.emplace_back();
@@ -150,17 +176,37 @@ void CLineArray::Truncate(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
-    for (size_t k = static_cast<size_t>(n); k < m_lines.size(); ++k)
-        m_heightSum -= m_lines[k].height;
-    m_lines.resize(static_cast<size_t>(n));
-    m_applied.resize(static_cast<size_t>(n));
+    for (int k = n; k < GetSize(); ++k)
+        m_heightSum -= HeightOf(k);
+    if (static_cast<size_t>(n) >= m_gapAt) {
+        m_lines.resize(Slot(n));
+        m_applied.resize(Slot(n));
+    } else {
+        // The gap goes with the lines.
+        m_lines.resize(static_cast<size_t>(n));
+        m_applied.resize(static_cast<size_t>(n));
+        m_gapAt = static_cast<size_t>(n);
+        m_gapLength = 0;
+    }
 }
 
 void CLineArray::InsertAt(int n, const LineDescription& line)
 {
-    const int at = std::clamp(n, 0, GetSize());
-    m_lines.insert(m_lines.begin() + at, line);
-    m_applied.insert(m_applied.begin() + at, static_cast<uint32_t>(m_partial.size()));
+    const size_t at = static_cast<size_t>(std::clamp(n, 0, GetSize()));
+    if (m_gapLength == 0) {
+        // A new gap there, room for the lines a paragraph gains while it is typed.
+        const size_t room = std::max<size_t>(16, m_lines.size() / 16);
+        m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), room, LineDescription{});
+        m_applied.insert(m_applied.begin() + std::ptrdiff_t(at), room, 0);
+        m_gapAt = at;
+        m_gapLength = room;
+    } else {
+        MoveGap(at);
+    }
+    m_lines[m_gapAt] = line;
+    m_applied[m_gapAt] = static_cast<uint32_t>(m_partial.size());
+    ++m_gapAt;
+    --m_gapLength;
     m_heightSum += line.height;
 }
 
@@ -168,15 +214,16 @@ void CLineArray::RemoveAt(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
-    m_heightSum -= m_lines[static_cast<size_t>(n)].height;
-    m_lines.erase(m_lines.begin() + n);
-    m_applied.erase(m_applied.begin() + n);
+    MoveGap(static_cast<size_t>(n));
+    m_heightSum -= m_lines[m_gapAt + m_gapLength].height;
+    ++m_gapLength;
 }
 
 void CLineArray::RemoveAll()
 {
     m_lines.clear();
     m_applied.clear();
+    m_gapAt = m_gapLength = 0;
     m_groups.clear();
     m_partial.clear();
     m_hasSpare = false;
@@ -185,7 +232,7 @@ void CLineArray::RemoveAll()
 
 void CLineArray::SetHeight(int n, int32_t height)
 {
-    LineDescription& line = m_lines[static_cast<size_t>(n)];
+    LineDescription& line = m_lines[Slot(n)];
     m_heightSum += int64_t(height) - line.height;
     line.height = height;
 }
@@ -193,8 +240,8 @@ void CLineArray::SetHeight(int n, int32_t height)
 int CLineArray::TotalHeight() const
 {
     int64_t sum = 0;
-    for (const LineDescription& line : m_lines) {
-        sum += line.height;
+    for (int n = 0; n < GetSize(); ++n) {
+        sum += HeightOf(n);
         if (sum > INT_MAX)
             return INT_MAX;
     }
