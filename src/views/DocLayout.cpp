@@ -1004,7 +1004,7 @@ int CDocLayout::LayOutTo(int position)
     if (GetWrapMode() != 1) {
         hPage = ContentWidth();
         for (int n = 0; n < m_lines.GetSize(); ++n)
-            hExtent = std::max(hExtent, m_lines[n].width);
+            hExtent = std::max(hExtent, m_lines.WidthOf(n));
         hPage = std::min(hPage, hExtent);
         if (ContentWidth() == 0)
             hExtent = hPage = 0;

@@ -55,8 +55,9 @@ public:
     LineDescription& operator[](int n) { return Current(n); }
     const LineDescription& operator[](int n) const { return Current(n); }
     LineDescription& Last() { return Current(GetSize() - 1); }
-    // A line's height, read without bringing its positions up to date.
+    // A line's height and width, read without bringing its positions up to date.
     int32_t HeightOf(int n) const { return m_lines[Slot(n)].height; }
+    int32_t WidthOf(int n) const { return m_lines[Slot(n)].width; }
 
     void PrepareLine(int n);
     void Truncate(int n);
