@@ -391,12 +391,17 @@ void CDocData::SetCaret(int32_t pos)
     const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
     pos = std::clamp(pos, 0, last);
     // The caret never stands inside a command: a 0x02 met first moves it to the command's start.
-    for (int32_t q = pos, n = 0; q <= last && n < 53; ++q, ++n) {
-        const char c = m_strText[static_cast<size_t>(q)];
+    // The text is read in place, before and after its gap.
+    const size_t end = std::min({static_cast<size_t>(last) + 1, static_cast<size_t>(pos) + 53, m_strText.size()});
+    const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
+    for (size_t q = static_cast<size_t>(pos); q < end; ++q) {
+        const char c = q < head.size() ? head[q] : tail[q - head.size()];
+        if (static_cast<unsigned char>(c) >= 0x20)
+            continue;
         if (c == kCmdStart || c == kEndMarker)
             break;
         if (c == kCmdEnd) {
-            const size_t start = m_strText.rfind(kCmdStart, static_cast<size_t>(q));
+            const size_t start = m_strText.rfind(kCmdStart, q);
             if (start != std::string::npos)
                 pos = static_cast<int32_t>(start);
             break;

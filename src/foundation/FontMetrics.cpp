@@ -47,6 +47,13 @@ int ExtentFrom(IMeasureContext& dc, const char* text, int from, int to, int x, c
 {
     const int* widths = dc.CharWidths();
     const UINT doubleByte = dc.DoubleByteCodePage();
+    if (!doubleByte) {
+        for (int i = from; i < to; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            x = c == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[' ']) : x + widths[c];
+        }
+        return x;
+    }
     if (limit < to)
         limit = to;
     for (int i = from; i < to; ++i) {
@@ -87,7 +94,7 @@ public:
     CFitSearch(IMeasureContext& dc, int width, const char* text, int length, const TabStops* tabStops, int mode,
                int average)
         : m_dc(dc), m_width(width), m_text(text), m_length(length), m_tabs(tabStops), m_mode(mode),
-          m_average(average), m_hi(length - 1)
+          m_average(average), m_hi(length - 1), m_doubleByte(dc.DoubleByteCodePage() != 0)
     {
     }
 
@@ -105,7 +112,7 @@ public:
                     m_hiMeasured = true;
                 const int step = std::max(1, std::abs(m_width - extent) / m_average);
                 if (extent == m_width)
-                    return c + 1;
+                    return Found(c, extent);
                 if (extent < m_width) {
                     if (c > m_lo || !m_found) {
                         m_lo = c;
@@ -135,7 +142,7 @@ public:
                     break;
             }
             if (m_lo > 0)
-                return m_lo + 1;
+                return Found(m_lo, m_loExtent);
         }
         if (Extent(0) > m_width)
             return 0;
@@ -149,6 +156,20 @@ private:
 
     int Extent(int index)
     {
+        if (!m_doubleByte && index < kPrefixes) {
+            // Single-byte text: the extent of every prefix measured so far is kept.
+            if (index > m_measured) {
+                const int* widths = m_dc.CharWidths();
+                int x = m_measured < 0 ? 0 : m_prefix[m_measured];
+                for (int i = m_measured + 1; i <= index; ++i) {
+                    const unsigned char c = static_cast<unsigned char>(m_text[i]);
+                    x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[' ']) : x + widths[c];
+                    m_prefix[i] = x;
+                }
+                m_measured = index;
+            }
+            return m_prefix[index];
+        }
         // Byte lo + 1 may be the second of a character: two-byte text is measured from its start.
         if (m_found && m_lo < index && !m_dc.DoubleByteCodePage())
             return ExtentFrom(m_dc, m_text, m_lo + 1, index + 1, m_loExtent, m_tabs, m_average);
@@ -219,10 +240,20 @@ private:
     int SnapFailed()
     {
         if (m_mode == FIT_WHOLE_WORDS)
-            return m_found ? m_lo + 1 : 0;
+            return m_found ? Found(m_lo, m_loExtent) : 0;
         if (m_lo > 0)
-            return m_lo + 1;
-        return CFitSearch(m_dc, m_width, m_text, m_length, m_tabs, FIT_ANYWHERE, m_average).Run();
+            return Found(m_lo, m_loExtent);
+        CFitSearch anywhere(m_dc, m_width, m_text, m_length, m_tabs, FIT_ANYWHERE, m_average);
+        const int count = anywhere.Run();
+        m_extent = anywhere.m_extent;
+        return count;
+    }
+
+    // The result when the extent of its last index was measured.
+    int Found(int index, int extent)
+    {
+        m_extent = extent;
+        return index + 1;
     }
 
     IMeasureContext& m_dc;
@@ -237,6 +268,13 @@ private:
     int m_hi;
     bool m_hiMeasured = false;
     bool m_found = false;
+    const bool m_doubleByte;
+    static constexpr int kPrefixes = 512;
+    int m_measured = -1;      // the last index whose extent m_prefix holds
+    int m_prefix[kPrefixes]; // by index
+
+public:
+    int m_extent = -1; // of the count Run returned, when it measured it
 };
 
 } // namespace
@@ -263,9 +301,13 @@ int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length,
     const int average = AverageWidth(dc, averageCharWidth);
     // The search measures a lead byte with the byte after it, so a count that ends inside a
     // character has found the whole character to fit.
-    const int count = CharacterEnd(dc, text, length, CFitSearch(dc, width, text, length, tabStops, mode, average).Run());
+    CFitSearch search(dc, width, text, length, tabStops, mode, average);
+    const int found = search.Run();
+    const int count = CharacterEnd(dc, text, length, found);
     if (used && count > 0)
-        *used = ExtentFrom(dc, text, 0, count, 0, tabStops, average);
+        *used = count == found && search.m_extent >= 0 && !dc.DoubleByteCodePage()
+                    ? search.m_extent
+                    : ExtentFrom(dc, text, 0, count, 0, tabStops, average);
     return count;
 }
 

@@ -16,7 +16,6 @@ char Upper(char c) { return UpperChar(c); }
 } // namespace
 
 bool IsBlankOrLineBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsBlankOrNoBreakSpace(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
 bool IsSpaceOrNoBreakSpace(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
 bool IsHtmlSpace(char c) { return IsBlankOrLineBreak(c) || c == '\f'; }

@@ -15,7 +15,7 @@ int CompareByUpperChar(std::string_view a, std::string_view b);
 
 // ---- character classes ----
 bool IsBlankOrLineBreak(char c);                   // blank, tab, CR, LF
-bool IsSpaceOrTab(char c);                         // blank, tab
+inline bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; } // blank, tab
 bool IsBlankOrNoBreakSpace(char c);                // blank, tab, 0xA0
 bool IsSpaceOrNoBreakSpace(char c);                // blank, 0xA0
 bool IsHtmlSpace(char c);                          // blank, tab, CR, LF, form feed

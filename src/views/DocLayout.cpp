@@ -26,8 +26,9 @@ const CGapText g_noText = MakeNoText();
 
 namespace {
 
-constexpr size_t kMaxShifts = 64; // then every line takes the shifts at once
-constexpr int kEagerLines = 64;   // so few lines are shifted at once
+constexpr size_t kMaxShiftGroups = 64;  // then every line takes the shifts at once
+constexpr size_t kMaxShifts = 1u << 16; // so is the list of partial deltas bounded
+constexpr int kEagerLines = 64;         // so few lines are shifted at once
 
 void ApplyShift(LineDescription& line, int32_t from, int32_t delta)
 {
@@ -38,13 +39,28 @@ void ApplyShift(LineDescription& line, int32_t from, int32_t delta)
 
 } // namespace
 
-LineDescription& CLineArray::Current(int n) const
+void CLineArray::CatchUp(size_t k) const
 {
-    LineDescription& line = m_lines[static_cast<size_t>(n)];
-    uint32_t& applied = m_applied[static_cast<size_t>(n)];
-    for (; applied < m_shifts.size(); ++applied)
-        ApplyShift(line, m_shifts[applied].from, m_shifts[applied].delta);
-    return line;
+    LineDescription& line = m_lines[k];
+    const uint32_t applied = m_applied[k];
+    // The group of the first shift the line has not taken: mostly the last one.
+    size_t g = m_groups.size() - 1;
+    if (g > 0 && applied < m_groups[g - 1].end)
+        g = static_cast<size_t>(
+            std::upper_bound(m_groups.begin(), m_groups.end(), applied,
+                             [](uint32_t a, const ShiftGroup& group) { return a < group.end; }) -
+            m_groups.begin());
+    const uint32_t groupStart = g == 0 ? 0 : m_groups[g - 1].end;
+    if (g < m_groups.size() && applied > groupStart) {
+        // Part of the group taken: the positions it moved lie at or after its start moved by
+        // that part's delta (never negative inside a group), the others before its start.
+        const int32_t taken = m_partial[applied - 1];
+        ApplyShift(line, m_groups[g].from + taken, m_groups[g].delta - taken);
+        ++g;
+    }
+    for (; g < m_groups.size(); ++g)
+        ApplyShift(line, m_groups[g].from, m_groups[g].delta);
+    m_applied[k] = static_cast<uint32_t>(m_partial.size());
 }
 
 void CLineArray::ShiftPositions(int firstLine, int position, int delta)
@@ -56,50 +72,75 @@ void CLineArray::ShiftPositions(int firstLine, int position, int delta)
             ApplyShift(Current(n), position, delta);
         return;
     }
-    if (m_shifts.size() >= kMaxShifts)
+    if (!m_groups.empty()) {
+        ShiftGroup& last = m_groups.back();
+        if (last.delta >= 0 && position >= last.from && position <= last.from + last.delta &&
+            m_partial.size() < kMaxShifts) {
+            last.delta += delta;
+            m_partial.push_back(last.delta);
+            last.end = static_cast<uint32_t>(m_partial.size());
+            return;
+        }
+    }
+    if (m_groups.size() >= kMaxShiftGroups || m_partial.size() >= kMaxShifts)
         ApplyAll();
-    m_shifts.push_back(Shift{position, delta});
+    m_partial.push_back(delta);
+    m_groups.push_back(ShiftGroup{position, delta, static_cast<uint32_t>(m_partial.size())});
 }
 
 void CLineArray::ApplyAll() const
 {
-    if (m_shifts.empty())
+    if (m_partial.empty())
         return;
-    // Typing makes runs of shifts that act as one: each starts inside what the one before
-    // inserted, so every position the first moved is moved by the next one too.
-    std::vector<Shift> merged;
-    for (const Shift& shift : m_shifts) {
-        if (!merged.empty()) {
-            Shift& last = merged.back();
-            if (last.delta >= 0 && shift.from >= last.from && shift.from <= last.from + last.delta) {
-                last.delta += shift.delta;
-                continue;
-            }
-        }
-        merged.push_back(shift);
-    }
     for (size_t k = 0; k < m_lines.size(); ++k) {
-        if (m_applied[k] == 0) {
-            for (const Shift& shift : merged)
-                ApplyShift(m_lines[k], shift.from, shift.delta);
-        } else {
-            for (size_t i = m_applied[k]; i < m_shifts.size(); ++i)
-                ApplyShift(m_lines[k], m_shifts[i].from, m_shifts[i].delta);
-        }
+        if (k == m_gapAt)
+            k += m_gapLength;
+        if (k >= m_lines.size())
+            break;
+        if (m_applied[k] != m_partial.size())
+            CatchUp(k);
         m_applied[k] = 0;
     }
-    m_shifts.clear();
+    m_groups.clear();
+    m_partial.clear();
+}
+
+void CLineArray::MoveGap(size_t at) const
+{
+    if (m_gapLength > 0 && at < m_gapAt) {
+        std::move_backward(m_lines.begin() + std::ptrdiff_t(at), m_lines.begin() + std::ptrdiff_t(m_gapAt),
+                           m_lines.begin() + std::ptrdiff_t(m_gapAt + m_gapLength));
+        std::move_backward(m_applied.begin() + std::ptrdiff_t(at), m_applied.begin() + std::ptrdiff_t(m_gapAt),
+                           m_applied.begin() + std::ptrdiff_t(m_gapAt + m_gapLength));
+    } else if (m_gapLength > 0 && at > m_gapAt) {
+        std::move(m_lines.begin() + std::ptrdiff_t(m_gapAt + m_gapLength), m_lines.begin() + std::ptrdiff_t(at + m_gapLength),
+                  m_lines.begin() + std::ptrdiff_t(m_gapAt));
+        std::move(m_applied.begin() + std::ptrdiff_t(m_gapAt + m_gapLength),
+                  m_applied.begin() + std::ptrdiff_t(at + m_gapLength), m_applied.begin() + std::ptrdiff_t(m_gapAt));
+    }
+    m_gapAt = at;
 }
 
 const std::vector<LineDescription>& CLineArray::Lines() const
 {
     ApplyAll();
+    const size_t size = static_cast<size_t>(GetSize());
+    MoveGap(size);
+    m_lines.resize(size);
+    m_applied.resize(size);
+    m_gapLength = 0;
     return m_lines;
 }
 
 int CLineArray::FirstLineStartingAfter(int position) const
 {
-    int low = 0, high = GetSize();
+    // Mostly the line asked for last time holds the position again.
+    const int size = GetSize();
+    const int hint = m_lastFound;
+    if (hint >= 0 && hint < size && Current(hint).start <= position &&
+        (hint + 1 == size || position < Current(hint + 1).start))
+        return hint + 1;
+    int low = 0, high = size;
     while (low < high) {
         const int middle = low + (high - low) / 2;
         if (position < Current(middle).start)
@@ -107,6 +148,7 @@ int CLineArray::FirstLineStartingAfter(int position) const
         else
             low = middle + 1;
     }
+    m_lastFound = low - 1;
     return low;
 }
 
@@ -120,10 +162,11 @@ void CLineArray::PrepareLine(int n)
         m_spare = Current(n);
         m_hasSpare = true;
     } else {
+        // After the last line, behind the gap.
         m_hasSpare = false;
         n = GetSize();
         m_lines.emplace_back();
-        m_applied.push_back(static_cast<uint32_t>(m_shifts.size()));
+        m_applied.push_back(static_cast<uint32_t>(m_partial.size()));
     }
     LineDescription& line = Current(n);
     line.start = n == 0 ? 0 : Current(n - 1).End();
@@ -133,17 +176,37 @@ void CLineArray::Truncate(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
-    for (size_t k = static_cast<size_t>(n); k < m_lines.size(); ++k)
-        m_heightSum -= m_lines[k].height;
-    m_lines.resize(static_cast<size_t>(n));
-    m_applied.resize(static_cast<size_t>(n));
+    for (int k = n; k < GetSize(); ++k)
+        m_heightSum -= HeightOf(k);
+    if (static_cast<size_t>(n) >= m_gapAt) {
+        m_lines.resize(Slot(n));
+        m_applied.resize(Slot(n));
+    } else {
+        // The gap goes with the lines.
+        m_lines.resize(static_cast<size_t>(n));
+        m_applied.resize(static_cast<size_t>(n));
+        m_gapAt = static_cast<size_t>(n);
+        m_gapLength = 0;
+    }
 }
 
 void CLineArray::InsertAt(int n, const LineDescription& line)
 {
-    const int at = std::clamp(n, 0, GetSize());
-    m_lines.insert(m_lines.begin() + at, line);
-    m_applied.insert(m_applied.begin() + at, static_cast<uint32_t>(m_shifts.size()));
+    const size_t at = static_cast<size_t>(std::clamp(n, 0, GetSize()));
+    if (m_gapLength == 0) {
+        // A new gap there, room for the lines a paragraph gains while it is typed.
+        const size_t room = std::max<size_t>(16, m_lines.size() / 16);
+        m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), room, LineDescription{});
+        m_applied.insert(m_applied.begin() + std::ptrdiff_t(at), room, 0);
+        m_gapAt = at;
+        m_gapLength = room;
+    } else {
+        MoveGap(at);
+    }
+    m_lines[m_gapAt] = line;
+    m_applied[m_gapAt] = static_cast<uint32_t>(m_partial.size());
+    ++m_gapAt;
+    --m_gapLength;
     m_heightSum += line.height;
 }
 
@@ -151,23 +214,25 @@ void CLineArray::RemoveAt(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
-    m_heightSum -= m_lines[static_cast<size_t>(n)].height;
-    m_lines.erase(m_lines.begin() + n);
-    m_applied.erase(m_applied.begin() + n);
+    MoveGap(static_cast<size_t>(n));
+    m_heightSum -= m_lines[m_gapAt + m_gapLength].height;
+    ++m_gapLength;
 }
 
 void CLineArray::RemoveAll()
 {
     m_lines.clear();
     m_applied.clear();
-    m_shifts.clear();
+    m_gapAt = m_gapLength = 0;
+    m_groups.clear();
+    m_partial.clear();
     m_hasSpare = false;
     m_heightSum = 0;
 }
 
 void CLineArray::SetHeight(int n, int32_t height)
 {
-    LineDescription& line = m_lines[static_cast<size_t>(n)];
+    LineDescription& line = m_lines[Slot(n)];
     m_heightSum += int64_t(height) - line.height;
     line.height = height;
 }
@@ -175,8 +240,8 @@ void CLineArray::SetHeight(int n, int32_t height)
 int CLineArray::TotalHeight() const
 {
     int64_t sum = 0;
-    for (const LineDescription& line : m_lines) {
-        sum += line.height;
+    for (int n = 0; n < GetSize(); ++n) {
+        sum += HeightOf(n);
         if (sum > INT_MAX)
             return INT_MAX;
     }
@@ -368,10 +433,10 @@ int CDocLayout::LineTop(int line) const
     int y = -m_topLineOffset;
     if (line >= m_topLine) {
         for (int n = m_topLine; n < line && n < m_lines.GetSize(); ++n)
-            y += m_lines[n].height;
+            y += m_lines.HeightOf(n);
     } else {
         for (int n = line; n < m_topLine; ++n)
-            y -= m_lines[n].height;
+            y -= m_lines.HeightOf(n);
     }
     return y;
 }
@@ -381,7 +446,7 @@ int CDocLayout::VisibleTextHeight() const
     const int area = TextAreaHeight();
     int sum = 0;
     for (int n = m_topLine; n < m_lines.GetSize() && sum <= area; ++n)
-        sum += m_lines[n].height;
+        sum += m_lines.HeightOf(n);
     return sum;
 }
 
@@ -390,7 +455,7 @@ int CDocLayout::LastVisibleLine(bool partly) const
     const int area = TextAreaHeight();
     int y = -m_topLineOffset;
     for (int n = m_topLine; n < m_lines.GetSize(); ++n) {
-        y += m_lines[n].height;
+        y += m_lines.HeightOf(n);
         if (y > area)
             return partly ? n : std::max(m_topLine, n - 1);
     }
@@ -402,7 +467,7 @@ int CDocLayout::HeightAboveTop()
     if (m_heightAboveTop < 0) {
         int sum = 0;
         for (int n = 0; n < m_topLine && n < m_lines.GetSize(); ++n)
-            sum += m_lines[n].height;
+            sum += m_lines.HeightOf(n);
         m_heightAboveTop = sum;
     }
     return m_heightAboveTop;
@@ -438,7 +503,14 @@ bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
     }
     if (m_changeStart != -1) {
         const int last = m_lines.FirstLineStartingAfter(m_changeStart) - 1;
-        *firstLine = std::max(0, last - 1);
+        // A change may pull words up onto the line before, unless that line ends a paragraph:
+        // what follows its line break has no part in it.
+        const int start = last >= 1 ? m_lines[last].start : 0;
+        const CGapText& text = Text();
+        const bool afterBreak = start >= 1 && start <= m_changeStart && static_cast<size_t>(start) < text.size() &&
+                                (text[static_cast<size_t>(start) - 1] == '\r' || text[static_cast<size_t>(start) - 1] == '\n') &&
+                                !m_referenceLines;
+        *firstLine = afterBreak ? last : std::max(0, last - 1);
         return true;
     }
     if (m_lines.Last().End() >= TextLength())
@@ -516,7 +588,7 @@ int CDocLayout::LayOutLines(int position)
     }
     int heightOnScreen = 0;
     for (int n = m_topLine; n < first && n < m_lines.GetSize() && heightOnScreen < limit; ++n)
-        heightOnScreen += m_lines[n].height;
+        heightOnScreen += m_lines.HeightOf(n);
 
     if ((m_flags & DVF_COMMANDS_CHANGED) || (m_changeStart != -1 && RangeHasLayoutCommands(text, m_changeStart, m_changeEnd)))
         m_flags |= DVF_COMMANDS_CHANGED;
@@ -743,7 +815,9 @@ int CDocLayout::LayOutLines(int position)
             if (n < m_topLine)
                 m_heightAboveTop = -1;
         }
-        if (n == firstChanged && hadOld && old.length == line.length && m_changeStart >= line.start + old.length)
+        // A line before the change that kept its text and size needs no repainting.
+        if (n == firstChanged && hadOld && old.length == line.length && old.width == line.width &&
+            old.height == height && old.baseline == baseline && m_changeStart >= line.start + old.length)
             firstChanged = n + 1;
         lastLaidOut = n;
 
@@ -835,6 +909,9 @@ int CDocLayout::LayOutLines(int position)
     const int last = m_lines.GetSize() - 1;
     m_redrawFrom = std::min(m_redrawFrom, firstChanged);
     const bool countChanged = m_lines.GetSize() != oldCount;
+    // Lines that came or went above the top line change the height above it.
+    if (countChanged && first < m_topLine)
+        m_heightAboveTop = -1;
     const int redrawTo = heightsChanged || countChanged || (m_flags & DVF_COMMANDS_CHANGED) ? last : lastAfterChange;
     m_redrawTo = std::min(std::max(m_redrawTo, redrawTo), last);
     m_flags &= ~DVF_CARET_SHOWN;
@@ -902,9 +979,9 @@ void CDocLayout::ComputeScrollExtents(int* extent, int* page)
         // The line that holds the top of the last page, found from the end.
         const int largest = *extent - *page;
         const CLineArray& lines = m_lines;
-        int bottom = *extent - (lines.GetSize() > 0 ? lines[lines.GetSize() - 1].height : 0);
+        int bottom = *extent - (lines.GetSize() > 0 ? lines.HeightOf(lines.GetSize() - 1) : 0);
         for (int n = lines.GetSize() - 2; n >= 0 && bottom > largest; --n) {
-            const int top = bottom - lines[n].height;
+            const int top = bottom - lines.HeightOf(n);
             if (largest > top) {
                 *extent = bottom + *page;
                 break;
@@ -927,7 +1004,7 @@ int CDocLayout::LayOutTo(int position)
     if (GetWrapMode() != 1) {
         hPage = ContentWidth();
         for (int n = 0; n < m_lines.GetSize(); ++n)
-            hExtent = std::max(hExtent, m_lines[n].width);
+            hExtent = std::max(hExtent, m_lines.WidthOf(n));
         hPage = std::min(hPage, hExtent);
         if (ContentWidth() == 0)
             hExtent = hPage = 0;

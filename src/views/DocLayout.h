@@ -45,14 +45,19 @@ struct LineDescription
 
 // The laid-out lines. A change of the text moves the positions of every later line; those
 // moves are kept as a short list of shifts and applied to a line when it is next reached, so
-// that a keystroke does not touch the thousands of lines after it.
+// that a keystroke does not touch the thousands of lines after it. The lines are held with a
+// gap of unused entries where lines were inserted or removed last, so that a line more or less
+// at the place of typing moves no others.
 class CLineArray
 {
 public:
-    int GetSize() const { return static_cast<int>(m_lines.size()); }
+    int GetSize() const { return static_cast<int>(m_lines.size() - m_gapLength); }
     LineDescription& operator[](int n) { return Current(n); }
     const LineDescription& operator[](int n) const { return Current(n); }
     LineDescription& Last() { return Current(GetSize() - 1); }
+    // A line's height and width, read without bringing its positions up to date.
+    int32_t HeightOf(int n) const { return m_lines[Slot(n)].height; }
+    int32_t WidthOf(int n) const { return m_lines[Slot(n)].width; }
 
     void PrepareLine(int n);
     void Truncate(int n);
@@ -74,17 +79,39 @@ public:
     int FirstLineStartingAfter(int position) const;
 
 private:
-    struct Shift
+    // Shifts that act as one: each starts inside what the ones before it inserted, so that every
+    // position the first moved is moved by the later ones too. It holds the shifts up to end.
+    struct ShiftGroup
     {
         int32_t from;
         int32_t delta;
+        uint32_t end;
     };
-    LineDescription& Current(int n) const;
+    // Where line n is held.
+    size_t Slot(int n) const
+    {
+        const size_t k = static_cast<size_t>(n);
+        return k < m_gapAt ? k : k + m_gapLength;
+    }
+    LineDescription& Current(int n) const
+    {
+        const size_t k = Slot(n);
+        if (m_applied[k] != m_partial.size())
+            CatchUp(k);
+        return m_lines[k];
+    }
+    void CatchUp(size_t k) const;
     void ApplyAll() const;
+    void MoveGap(size_t at) const; // the gap then starts before line at
 
     mutable std::vector<LineDescription> m_lines;
-    mutable std::vector<uint32_t> m_applied; // shifts already applied to each line
-    mutable std::vector<Shift> m_shifts;
+    mutable std::vector<uint32_t> m_applied; // how many of the shifts each line has taken
+    mutable std::vector<ShiftGroup> m_groups;
+    // By shift: its group's delta up to and including it.
+    mutable std::vector<int32_t> m_partial;
+    mutable int m_lastFound = 0; // the line FirstLineStartingAfter found last, less one
+    mutable size_t m_gapAt = 0;     // the gap's entries come before the line of this index
+    mutable size_t m_gapLength = 0;
     int64_t m_heightSum = 0;
     LineDescription m_spare;
     bool m_hasSpare = false;
@@ -399,6 +426,7 @@ protected:
     CDocData* m_doc = nullptr;
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
+    int m_currentRise = 0;    // and its rise
     bool m_hitOutside = false; // the point of a hit request lies above or below the text
 
 private:

@@ -1,10 +1,14 @@
 // The run readers of the note view: scanning the text into runs, measuring and fitting them,
 // the font state that font commands change, line metrics and paragraph indents.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
 #include "views/DocLayout.h"
 #include "views/ViewsHost.h"
 
@@ -41,6 +45,39 @@ bool NextFontSlantItalic(const CGapText& text, size_t pos)
     return italic;
 }
 
+// The bytes of text before the first that ends a run of text (a command's start, a tab, a line
+// break or the end marker); damaged is set when a zero or a command's end lies among them.
+size_t TextRunLength(const char* text, size_t length, bool* damaged)
+{
+    size_t i = 0;
+    for (;;) {
+        // Eight bytes at a time while none is a control character.
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr uint64_t kOnes = 0x0101010101010101ull;
+            while (i + 8 <= length) {
+                uint64_t word;
+                std::memcpy(&word, text + i, 8);
+                const uint64_t below = (word - kOnes * 0x20) & ~word & (kOnes * 0x80);
+                if (below) {
+                    i += static_cast<size_t>(std::countr_zero(below)) / 8;
+                    break;
+                }
+                i += 8;
+            }
+        }
+        while (i < length && static_cast<unsigned char>(text[i]) >= 0x20)
+            ++i;
+        if (i >= length)
+            return length;
+        const char d = text[i];
+        if (d == kCmdStart || d == '\t' || d == '\n' || d == '\r' || d == kEndMarker)
+            return i;
+        if (d == '\0' || d == kCmdEnd)
+            *damaged = true;
+        ++i;
+    }
+}
+
 } // namespace
 
 int TabStopPixels(const TabDescription& tab, int ppi) { return static_cast<int>(tab.position * ppi); }
@@ -63,16 +100,20 @@ bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
             n = close == std::string::npos ? 1 : static_cast<int>(close) - next + 1;
         }
     } else if (c != '\t' && c != '\n' && c != '\r' && c != kEndMarker) {
-        int i = next;
-        while (i < length) {
-            const char d = text[static_cast<size_t>(i)];
-            if (d == kCmdStart || d == '\t' || d == '\n' || d == '\r' || d == kEndMarker)
-                break;
-            if (d == '\0' || d == kCmdEnd)
-                SetRelayout();
-            ++i;
+        // Read in place, the part before the gap and then the part after it.
+        bool damaged = false;
+        size_t i = static_cast<size_t>(next);
+        const std::string_view head = text.Head();
+        if (i < head.size()) {
+            const size_t end = i + TextRunLength(head.data() + i, head.size() - i, &damaged);
+            i = end < head.size() ? end : head.size() + TextRunLength(text.Tail().data(), text.Tail().size(), &damaged);
+        } else {
+            const std::string_view tail = text.Tail();
+            i += TextRunLength(tail.data() + (i - head.size()), tail.size() - (i - head.size()), &damaged);
         }
-        n = i - next;
+        if (damaged)
+            SetRelayout();
+        n = static_cast<int>(i) - next;
         // A line ends inside a run of text when it wraps: the run stops there.
         if (limit != -1 && next + n > limit)
             n = limit - next;
@@ -381,6 +422,7 @@ void CDocLayout::ApplyDefaultFont()
     font.lfOrientation = 0;
     TheDCPool().SelectFont(CurrentDC(), font, 0);
     m_currentFont = font;
+    m_currentRise = 0;
     m_fontCache.clear();
     m_textColor = m_doc ? m_doc->GetDefaultTextColor() : 0;
     m_backColor = m_itemBackColor;
@@ -399,9 +441,13 @@ void CDocLayout::ApplyFontCommand(const char* command, int length)
     const COLORREF textColor = colorLetter == '-' && m_doc ? m_doc->GetDefaultTextColor() : FontColorFromLetter(colorLetter);
     std::string key(command, static_cast<size_t>(length));
     key[4] = '-';
-    if (!IsPrinting() && key == m_fontCache) {
-        m_textColor = textColor;
-        return;
+    // The pool's context is shared: another view may have selected a font of its own since.
+    if (!IsPrinting() && key == m_fontCache && TheDCPool().GetTextRise() == m_currentRise) {
+        const LOGFONT* selected = TheDCPool().GetSelectedFont(CurrentDC());
+        if (selected && SameLogFont(*selected, m_currentFont)) {
+            m_textColor = textColor;
+            return;
+        }
     }
 
     IMeasureContext* dc = CurrentDC();
@@ -458,6 +504,7 @@ void CDocLayout::ApplyFontCommand(const char* command, int length)
     }
     TheDCPool().SelectFont(dc, font, rise);
     m_currentFont = font;
+    m_currentRise = rise;
     m_textColor = textColor;
     m_backColor = backLetter ? BackColorFromLetter(backLetter) : m_itemBackColor;
     if (!IsPrinting())

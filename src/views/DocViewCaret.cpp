@@ -462,9 +462,9 @@ int CDocLayout::EnsureCaretVisible(bool force)
     int top = line;
     if (line > m_topLine) {
         const int area = TextAreaHeight();
-        int sum = m_lines[line].height;
-        while (top > 0 && sum + m_lines[top - 1].height <= area)
-            sum += m_lines[--top].height;
+        int sum = m_lines.HeightOf(line);
+        while (top > 0 && sum + m_lines.HeightOf(top - 1) <= area)
+            sum += m_lines.HeightOf(--top);
     }
     ScrollToLine(top);
     m_flags &= ~DVF_CARET_SHOWN;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "document/DocText.h"
@@ -416,6 +418,189 @@ TEST_F(Layout, DamagedTextIsLaidOutAndFlaggedForRepair)
         view.PositionAtX(0);
         view.PositionToX(0, view.m_lines[0].End() - 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Attachment 1 has nothing of its own to show (20 x 22), 2 is a small picture, 3 is wider than a line.
+class SizedLayout : public CDocLayout
+{
+public:
+    bool GetAttachmentSize(int number, int& w, int& h) override
+    {
+        if (number == 2) {
+            w = 40, h = 30;
+            return true;
+        }
+        if (number == 3) {
+            w = 400, h = 12;
+            return true;
+        }
+        return false;
+    }
+};
+
+// What painting a line shows: its text, the commands it starts under, its size and place.
+std::string LineLook(CDocLayout& view, const CDocData& doc, int n)
+{
+    const LineDescription& l = view.m_lines[n];
+    const std::string& text = doc.GetTextRef();
+    const auto command = [&](int pos) {
+        return pos < 0 ? std::string("-") : text.substr(static_cast<size_t>(pos), text.find('\x02', static_cast<size_t>(pos)) - static_cast<size_t>(pos));
+    };
+    return text.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.length)) + "|" + command(l.fontAtStart) + "|" +
+           command(l.layout) + "|" + std::to_string(l.width) + "," + std::to_string(l.height) + "," +
+           std::to_string(l.baseline) + "@" + std::to_string(view.LineTop(n));
+}
+
+// Typing, backspaces, pastes over selections and cuts at random places of a long note with fonts,
+// paragraph layouts, tabs and attachments, through the editor: after every step the view's
+// incremental layout has the lines, caret, hit tests and scroll extents of a fresh full layout,
+// and every line that looks different on the screen lies in the range marked for repainting.
+TEST_F(Layout, EditingThroughTheEditorKeepsTheLayoutOfAFullLayout)
+{
+    const char* words[] = {"alpha", "be", "gamma", "delta", "epsilonepsilon", "z", "eta", "theta"};
+    const char* inline_[] = {"{F24-:-}", "{F---B:-}", "{F18-:-}", "{A01}", "{A02}", "{A03}", "\t"};
+    const char* leads[] = {"", "", "{LL050000}", "{LC010010+020}"};
+    std::mt19937 random(146);
+    std::string text;
+    for (int p = 0; p < 120; ++p) {
+        text += leads[random() % std::size(leads)];
+        const int count = 2 + static_cast<int>(random() % 14);
+        for (int w = 0; w < count; ++w) {
+            if (random() % 6 == 0)
+                text += inline_[random() % std::size(inline_)];
+            text += words[random() % std::size(words)];
+            text += ' ';
+        }
+        text += "\r";
+    }
+    note.SetAttachmentList(new CountedAttachments(3));
+    note.Set(text + "$");
+    SizedLayout typed;
+    typed.SetClientArea(30 * kCharWidth + 2 * CDocLayout::SideMargin(), 12 * kLineHeight);
+    typed.AttachElement(&note);
+    typed.LayOutTo(-1);
+    typed.SetEditMode(true);
+    ASSERT_GT(typed.m_lines.GetSize(), 300);
+
+    ViewNote copy;
+    copy.SetAttachmentList(new CountedAttachments(3));
+    SizedLayout fresh;
+    const char* pastes[] = {"pasted words ", "{F18-:-}big{F---B:-} bold ", "two\rparagraphs ", "{A02}", "x{A01}y ",
+                            "\r", "{A03}\r", "longlonglonglonglonglonglonglong "};
+    const char* typing = "abcdefg hij\rk lmn opq  rst";
+    int caret = typed.m_lines[typed.m_lines.GetSize() / 2].start;
+    std::vector<std::string> shown; // the visible lines' looks after the last step
+    for (int step = 0; step < 300; ++step) {
+        const int length = static_cast<int>(note.GetGapText().size());
+        if (random() % 4 == 0)
+            caret = static_cast<int>(random() % static_cast<unsigned>(length));
+        note.SetAnchor(-1);
+        note.SetCaret(caret);
+        caret = note.GetCaret();
+        // Painted: the marks of lines to repaint start anew; the edit's own passes add to them.
+        const int topBefore = typed.m_topLine, offsetBefore = typed.m_topLineOffset;
+        typed.m_redrawFrom = INT_MAX;
+        typed.m_redrawTo = -1;
+        const unsigned kind = random() % 10;
+        std::string what;
+        if (kind < 5) {
+            const int keys = 1 + static_cast<int>(random() % 8);
+            for (int k = 0; k < keys; ++k)
+                note.OnChar(typing[random() % std::strlen(typing)]);
+            what = "typing";
+        } else if (kind < 7) {
+            const int keys = 1 + static_cast<int>(random() % 5);
+            for (int k = 0; k < keys; ++k)
+                note.OnChar('\b');
+            what = "backspaces";
+        } else {
+            // A selection of up to 40 characters from the caret, pasted over or cut.
+            note.SetCaret(std::min(length - 1, caret + static_cast<int>(random() % 40)));
+            note.SetAnchor(caret);
+            if (kind < 9) {
+                note.ReplaceSelection(D(pastes[random() % std::size(pastes)]));
+                what = "paste";
+            } else {
+                note.DeleteSelection(0);
+                what = "cut";
+            }
+            note.SetAnchor(-1);
+        }
+        caret = note.GetCaret();
+        const std::string context = what + " at step " + std::to_string(step) + " caret " + std::to_string(caret);
+
+        // The view's own pass as after a keystroke.
+        typed.LayOutTo(caret);
+        typed.EnsureCaretVisible(false);
+
+        copy.Raw() = note.GetTextRef();
+        copy.SetWrapMode(note.GetWrapMode());
+        copy.SetCaretRaw(caret);
+        fresh.SetClientArea(typed.ClientWidth(), typed.ClientHeight());
+        fresh.AttachElement(&copy);
+        fresh.SetEditMode(true);
+        fresh.LayOutTo(-1);
+        ASSERT_EQ(LineDump(typed.m_lines), LineDump(fresh.m_lines)) << context << ": " << R(note.GetTextRef());
+        ASSERT_EQ(typed.m_lines.RunningHeight(), fresh.m_lines.TotalHeight()) << context;
+
+        // The same scroll position in the fresh view: the same extents, caret and hits.
+        fresh.m_topLine = typed.m_topLine;
+        fresh.m_topLineOffset = typed.m_topLineOffset;
+        fresh.m_heightAboveTop = -1;
+        EXPECT_EQ(typed.HeightAboveTop(), fresh.HeightAboveTop()) << context;
+        int extentA = 0, pageA = 0, extentB = 0, pageB = 0;
+        typed.ComputeScrollExtents(&extentA, &pageA);
+        fresh.ComputeScrollExtents(&extentB, &pageB);
+        EXPECT_EQ(extentA, extentB) << context;
+        EXPECT_EQ(pageA, pageB) << context;
+        int lineA = -1, lineB = -1;
+        EXPECT_EQ(typed.CaretTop(caret, &lineA), fresh.CaretTop(caret, &lineB)) << context;
+        EXPECT_EQ(lineA, lineB) << context;
+        const std::vector<LineDescription>& all = fresh.m_lines.Lines();
+        const auto holder = std::find_if(all.begin(), all.end(), [caret](const LineDescription& l) { return caret < l.End(); });
+        EXPECT_EQ(lineA, holder - all.begin()) << context;
+        EXPECT_GE(lineA, typed.m_topLine) << context;
+        EXPECT_LE(lineA, typed.LastVisibleLine(false)) << context;
+        EXPECT_EQ(typed.PositionToX(lineA, caret), fresh.PositionToX(lineB, caret)) << context;
+        for (int y = 3; y < typed.ClientHeight(); y += 29)
+            for (int x = 2; x < typed.ClientWidth(); x += 43) {
+                int hitLineA = -1, hitLineB = -1;
+                ASSERT_EQ(typed.PointToPosition(x, y, 0, &hitLineA), fresh.PointToPosition(x, y, 0, &hitLineB))
+                    << context << " point " << x << "," << y;
+                ASSERT_EQ(hitLineA, hitLineB) << context;
+            }
+        note.SetCaret(caret); // the hit tests may have asked for none, but keep the caret where it was
+
+        // Painting: a line that shows differently is repainted, unless the view scrolled (all is).
+        // The area below the last line is repainted with it.
+        if (typed.m_topLine == topBefore && typed.m_topLineOffset == offsetBefore && step > 0) {
+            const int size = typed.m_lines.GetSize();
+            const int last = typed.LastVisibleLine(true);
+            for (int n = typed.m_topLine; n < typed.m_topLine + static_cast<int>(shown.size()) || n <= last; ++n) {
+                const size_t k = static_cast<size_t>(n - typed.m_topLine);
+                const std::string look = n <= last ? LineLook(typed, note, n) : "(none)";
+                if (k < shown.size() && look == shown[k])
+                    continue;
+                const int painted = std::min(n, size - 1);
+                EXPECT_TRUE(painted >= typed.m_redrawFrom && painted <= typed.m_redrawTo)
+                    << context << ": line " << n << " changed from " << R(k < shown.size() ? shown[k] : "(none)")
+                    << " to " << R(look) << ", repainted " << typed.m_redrawFrom << ".." << typed.m_redrawTo;
+            }
+        }
+        shown.clear();
+        for (int n = typed.m_topLine; n <= typed.LastVisibleLine(true); ++n)
+            shown.push_back(LineLook(typed, note, n));
+        if (HasFailure())
+            break;
+    }
+    delete note.GetAttachments();
+    note.SetAttachmentList(nullptr);
+    delete copy.GetAttachments();
+    copy.SetAttachmentList(nullptr);
 }
 
 } // namespace
