@@ -4,12 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -24,38 +25,54 @@ std::uintptr_t g_advisedTo = 0; // the heap's end when last advised
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
-// Free blocks of a huge page or more that the system holds now, in huge pages (the columns of
-// /proc/buddyinfo are the free blocks of 4 KB << order, order 0 first); -1 when unknown.
 long FreeHugePages()
 {
     std::FILE* info = std::fopen("/proc/buddyinfo", "re");
     if (!info)
         return -1;
-    long pages = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, info)) {
-        char* at = std::strstr(line, "zone");
-        if (!at)
-            continue;
-        at += 4;
-        while (*at == ' ')
-            ++at;
-        while (*at && *at != ' ')
-            ++at; // the zone's name
-        char* end = nullptr;
-        for (int order = 0;; ++order, at = end) {
-            const long blocks = std::strtol(at, &end, 10);
-            if (end == at)
-                break;
-            if (order >= kHugePageOrder)
-                pages += blocks << (order - kHugePageOrder);
-        }
-    }
+    std::string text;
+    char piece[1024];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, info)) > 0;)
+        text.append(piece, n);
     std::fclose(info);
-    return pages;
+    return FreeHugePagesIn(text);
 }
 
 } // namespace
+
+long FreeHugePagesIn(std::string_view buddyinfo)
+{
+    long pages = 0;
+    while (!buddyinfo.empty()) {
+        const size_t end = std::min(buddyinfo.find('\n'), buddyinfo.size());
+        std::string_view line = buddyinfo.substr(0, end);
+        buddyinfo.remove_prefix(std::min(end + 1, buddyinfo.size()));
+        // "Node 0, zone   Normal   144787  67380 ...": the counts follow the zone's name.
+        const size_t zone = line.find("zone");
+        if (zone == std::string_view::npos)
+            continue;
+        line.remove_prefix(zone + 4);
+        const size_t name = line.find_first_not_of(' ');
+        if (name == std::string_view::npos)
+            continue;
+        line.remove_prefix(name);
+        line.remove_prefix(std::min(line.find(' '), line.size()));
+        for (int order = 0;; ++order) {
+            const size_t digits = line.find_first_not_of(' ');
+            if (digits == std::string_view::npos)
+                break;
+            line.remove_prefix(digits);
+            long blocks = 0;
+            const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), blocks);
+            if (error != std::errc() || blocks < 0)
+                break;
+            line.remove_prefix(size_t(next - line.data()));
+            if (order >= kHugePageOrder)
+                pages += blocks << std::min(order - kHugePageOrder, 20);
+        }
+    }
+    return pages;
+}
 
 void ConfigureProcessHeap()
 {

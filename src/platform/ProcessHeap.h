@@ -2,6 +2,7 @@
 // The heap of the program's process.
 
 #include <cstddef>
+#include <string_view>
 
 // Keeps freed blocks of the size of a composed message, an attachment or a picture with the
 // process for the next one, instead of giving them back to the system and faulting them in anew
@@ -26,3 +27,7 @@ void NoteHeapGrowth();
 
 // Reads of at least this many bytes take a CLargeReadHeap.
 constexpr std::size_t kLargeReadBytes = std::size_t(32) << 20;
+
+// The free memory in blocks of a huge page (2 MB) or more that a text like /proc/buddyinfo
+// gives (each zone's line counts its free blocks of 4 KB << order, order 0 first), in huge pages.
+long FreeHugePagesIn(std::string_view buddyinfo);
