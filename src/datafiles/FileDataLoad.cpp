@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "datafiles/DataFilesHost.h"
@@ -27,6 +28,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/File.h"
+#include "platform/ProcessHeap.h"
 #include "platform/UiBridge.h"
 #include "topics/TopicsHost.h"
 
@@ -301,7 +303,12 @@ FileResult CFileData::LoadWithProgress(int options)
         m_diskStamp = ReadDiskStamp(GetFullPath());
         if (code != FE_CREATED) {
             const FileState opened = GetState();
-            code = ArchiveFile(false);
+            {
+                std::optional<CLargeReadHeap> largeRead;
+                if (uint64_t(st.st_size) >= kLargeReadBytes)
+                    largeRead.emplace();
+                code = ArchiveFile(false);
+            }
             const bool readWhole = code >= 0 && !IsPartlyLoaded();
             if (code < 0 && !wasLoaded)
                 code = SalvageCorrupted(code);

@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include "platform/CodePage.h"
+#include "platform/ProcessHeap.h"
 
 #include <algorithm>
 #include <climits>
@@ -136,6 +137,7 @@ void CArchive::PutBytesSlow(const void* data, size_t count) {
 
 size_t CArchive::FillBuffer() {
     if (!m_file || m_closed) ThrowArchive(CArchiveException::generic);
+    NoteHeapGrowth();
     UINT n = m_file->Read(m_buf, static_cast<UINT>(m_bufSize));
     m_cur = m_buf;
     m_bufEnd = m_buf + n;

@@ -591,15 +591,22 @@ void XListBox::OnPaint(wxPaintEvent&)
         m_drawBuffer = wxBitmap(std::max(client.x, 1), std::max(m_lineHeight, 1));
     const int first = GetTopLine();
     const bool focused = HasFocus();
+    // One drawing context for every line: making one costs more than drawing a line.
+    wxMemoryDC dc(m_drawBuffer);
+    const wxBrush backBrush(back);
+    const wxColour textColor = ToWx(GetTextColor());
+    const wxPen rulePen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     int y = 0;
     for (int line = first; line < GetLineCount() && y < client.y; ++line, y += m_lineHeight) {
-        wxMemoryDC dc(m_drawBuffer);
         const bool selected = HasMultiSelection() ? IsElementSelected(GetLineData(line)) : line == m_curLine;
-        dc.SetBackground(wxBrush(back));
+        // Each line starts from the same state, whatever the line before it left.
+        dc.SetBackground(backBrush);
         dc.Clear();
         dc.SetFont(m_font);
-        dc.SetTextForeground(ToWx(GetTextColor()));
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+        dc.SetTextForeground(textColor);
+        dc.SetTextBackground(*wxWHITE);
+        dc.SetPen(rulePen);
+        dc.SetBrush(*wxWHITE_BRUSH);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         RenderLine(dc, line, client.x, m_lineHeight, selected ? 1 : 0, true, -1);
         if (line == m_curLine && focused) {
