@@ -18,6 +18,30 @@
 #include "topics/ElementFactory.h"
 #include "topics/TopicFilter.h"
 
+namespace {
+
+// The start-up offer to become the desktop's default program of a kind. Asked once: a No is kept
+// as the answer (the Defaults page asks again).
+template <class Program, class Register>
+void OfferToBecomeDefault(Program& program, int& ask, bool isDefault, Register registerProgram)
+{
+    if (isDefault) {
+        ask = 1;
+        return;
+    }
+    if (!ask)
+        return;
+    bool dontAsk = false;
+    if (program.AskToBecomeDefault(dontAsk)) {
+        registerProgram();
+        ask = 1;
+    } else {
+        ask = 0;
+    }
+}
+
+} // namespace
+
 CElementData* CApp::GetSortingBin(bool create)
 {
     CElementData* bin = m_sortingBin.Get();
@@ -143,41 +167,15 @@ void CApp::ShowStartupDialogs()
 void CApp::OfferDefaultNewsProgram()
 {
     IDefaultNewsProgram& news = AppHost().defaultNewsProgram.Get();
-    int& ask = theAppSettings.askForDefaultNewsProgram;
-    if (news.IsDefaultNewsReader()) {
-        ask = 1;
-        return;
-    }
-    if (!ask)
-        return;
-    // Asked once: a No is kept as the answer (the Defaults page asks again).
-    bool dontAsk = false;
-    if (news.AskToBecomeDefault(dontAsk)) {
-        news.RegisterAsNewsClient();
-        ask = 1;
-    } else {
-        ask = 0;
-    }
+    OfferToBecomeDefault(news, theAppSettings.askForDefaultNewsProgram, news.IsDefaultNewsReader(),
+                         [&news] { news.RegisterAsNewsClient(); });
 }
 
 void CApp::OfferDefaultMailProgram()
 {
     IDefaultMailProgram& mail = AppHost().defaultMailProgram.Get();
-    int& ask = theAppSettings.askForDefaultMailProgram;
-    if (mail.IsDefaultMailClient()) {
-        ask = 1;
-        return;
-    }
-    if (!ask)
-        return;
-    // Asked once: a No is kept as the answer (the Defaults page asks again).
-    bool dontAsk = false;
-    if (mail.AskToBecomeDefault(dontAsk)) {
-        mail.RegisterAsMailClient(true);
-        ask = 1;
-    } else {
-        ask = 0;
-    }
+    OfferToBecomeDefault(mail, theAppSettings.askForDefaultMailProgram, mail.IsDefaultMailClient(),
+                         [&mail] { mail.RegisterAsMailClient(true); });
 }
 
 void CApp::OfferNewFeatures()

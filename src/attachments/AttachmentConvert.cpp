@@ -50,38 +50,6 @@ CElementData* NewItemOfKind(int kind)
     return IsCreatableCode(kind) ? CreateElementOfType(kind) : nullptr;
 }
 
-// The new item takes the old one's user attributes, caption and stamp, stands at its place and
-// the old one goes into the undo record of the code (deleted when none could be made). False,
-// with the new item deleted and nothing changed, when the insertion failed. The old item may be
-// gone afterwards.
-bool ReplaceAtPlace(CElementData& item, CElementData* made, int undoCode, bool makeCurrent)
-{
-    CCollectionData* parent = item.GetParent();
-    const int index = parent ? parent->IndexOf(&item, 1) : -1;
-    if (index < 0) {
-        DeleteUnrecorded(made);
-        return false;
-    }
-    made->CopyFrom(item, false, true);
-    bool recorded = false;
-    {
-        CElementAutoLock parentLock(parent);
-        CElementAutoLock lock(&item);
-        const int inserted = parent->InsertChildWithClones(index, made, makeCurrent);
-        if (inserted < INSERT_NO_SELECTOR_ROOM) {
-            made->SetStamp(0);
-            DeleteUnrecorded(made);
-            return false;
-        }
-        made->SetStamp(item.GetStamp());
-        made->SetChanged(true, true);
-        recorded = CreateUndoRecord(&item, parent, index, undoCode, false, nullptr) != nullptr;
-    }
-    ClearRedoList();
-    parent->RemoveChildWithClones(&item, !recorded);
-    return true;
-}
-
 // A copy of the file becomes the element's selector file (its file in the list of selector
 // files); false, with none, when it cannot be copied.
 bool GiveSelectorFileCopy(CElementData& element, const CFileAttachment& file)
@@ -154,7 +122,7 @@ CElementData* ReplaceWithAttachmentItem(CElementData& element)
         DeleteUnrecorded(item);
         return nullptr;
     }
-    return ReplaceAtPlace(element, item, kUndoPreview, true) ? item : nullptr;
+    return ReplaceRecorded(element, item, kUndoPreview, true, true) ? item : nullptr;
 }
 
 // ---- Conversions --------------------------------------------------------------------------------
@@ -181,7 +149,7 @@ int CAttachmentData::ConvertToNote()
         DeleteUnrecorded(made);
         return 0;
     }
-    return ReplaceAtPlace(*this, note, kUndoChangeIntoNote, false) ? 1 : 0;
+    return ReplaceRecorded(*this, note, kUndoChangeIntoNote, false, true) ? 1 : 0;
 }
 
 int CAttachmentData::ConvertToImage()
@@ -197,7 +165,7 @@ int CAttachmentData::ConvertToImage()
     }
     image->ReleaseSelectorFile();
     const std::string caption = GetCaption().empty() ? GetDisplayCaption(-1, false) : GetCaption();
-    if (!ReplaceAtPlace(*this, image, kUndoChangeIntoImage, false))
+    if (!ReplaceRecorded(*this, image, kUndoChangeIntoImage, false, true))
         return 0;
     image->SetCaption(caption);
     return 1;
@@ -270,7 +238,7 @@ CElementData* CAttachmentData::PreviewAsItem()
         DeleteUnrecorded(made);
         return nullptr;
     }
-    return ReplaceAtPlace(*this, made, kUndoPreview, true) ? made : nullptr;
+    return ReplaceRecorded(*this, made, kUndoPreview, true, true) ? made : nullptr;
 }
 
 // ---- Saving the file ----------------------------------------------------------------------------

@@ -20,7 +20,6 @@
 #include "elements/ElementsHost.h"
 #include "elements/PrintContext.h"
 #include "elements/SearchQuery.h"
-#include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
@@ -40,18 +39,6 @@ constexpr int kTypeDataFile = 4, kTypeSharedFile = 49, kTypeImage = 22, kTypeDat
 bool HasExtension(const std::string& name, const char* extension)
 {
     return strcasecmp(GetExtension(name).c_str(), extension) == 0;
-}
-
-// The selector's colour for file paths as the colour command of a line.
-std::string PathColorCommand()
-{
-    const ElementOptions options = GetElementOptions();
-    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
-                               ? GetPaletteColor(options.pathColor)
-                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
-    std::string command;
-    DisplayLine::AppendRgbColor(command, color);
-    return command;
 }
 
 // The list of selector files as the element model reaches it.

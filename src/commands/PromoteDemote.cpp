@@ -97,6 +97,26 @@ bool IsRefusedField(CElementData* item)
     return field && parent && (parent->AsEMail() || parent->AsReport());
 }
 
+// The one line a promote or demote moves, in a writable topic; null when there is none or when
+// the command moved the multi-selection instead.
+CElementData* SingleLineTarget(const CCommandScope& scope, int command, const char* action)
+{
+    if (IsItemViewActive() || !scope.lines)
+        return nullptr;
+    if (scope.lines->MultiSelection().HasMultiSelection()) {
+        PromoteOrDemote(scope, command);
+        return nullptr;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return nullptr;
+    LogUserAction((action + item->GetTypeName()).c_str());
+    CCollectionData* parent = item->GetParent();
+    if (!parent || parent->IsReadOnly(true))
+        return nullptr;
+    return item;
+}
+
 } // namespace
 
 int MoveItemUpLevel(CElementData* item)
@@ -270,19 +290,10 @@ bool CanDemote(const CCommandScope& scope)
 
 void OnPromote(const CCommandScope& scope)
 {
-    if (IsItemViewActive() || !scope.lines)
-        return;
-    if (scope.lines->MultiSelection().HasMultiSelection()) {
-        PromoteOrDemote(scope, ID_PROMOTE);
-        return;
-    }
-    CElementData* item = GetContextOrCurrentTarget();
+    CElementData* item = SingleLineTarget(scope, ID_PROMOTE, "Place one indentation level to the left ");
     if (!item)
         return;
-    LogUserAction(("Place one indentation level to the left " + item->GetTypeName()).c_str());
     CCollectionData* parent = item->GetParent();
-    if (!parent || parent->IsReadOnly(true))
-        return;
     if (IsRefusedField(item) || (item->AsColumn() && parent->IsHandheldSyncTarget()))
         return;
     const int index = parent->IndexOf(item, 1);
@@ -350,19 +361,10 @@ void OnPromote(const CCommandScope& scope)
 
 void OnDemote(const CCommandScope& scope)
 {
-    if (IsItemViewActive() || !scope.lines)
-        return;
-    if (scope.lines->MultiSelection().HasMultiSelection()) {
-        PromoteOrDemote(scope, ID_DEMOTE);
-        return;
-    }
-    CElementData* item = GetContextOrCurrentTarget();
+    CElementData* item = SingleLineTarget(scope, ID_DEMOTE, "Place one indentation level to the right ");
     if (!item)
         return;
-    LogUserAction(("Place one indentation level to the right " + item->GetTypeName()).c_str());
     CCollectionData* parent = item->GetParent();
-    if (!parent || parent->IsReadOnly(true))
-        return;
     const int index = parent->IndexOf(item, 1);
     CElementData* above = SiblingAbove(item);
     const Shape shape = ShapeOf(item, true);

@@ -84,15 +84,7 @@ bool CDatabaseData::SaveExternalFile()
     // The file gets every record, also those the search filter hides.
     if (!ExportDelimited(text, delimiter, GetHeaderLineFlag() != 0, true))
         return false;
-    try {
-        CSafeFile file(path);
-        if (!file.Create())
-            return false;
-        file.File().Write(text.data(), static_cast<UINT>(text.size()));
-        return file.Commit();
-    } catch (const CException&) {
-        return false;
-    }
+    return WriteWholeFile(path, text);
 }
 
 bool CDatabaseData::CloseForExternalFile()

@@ -318,6 +318,21 @@ std::vector<std::string> CaptionsInDisplayOrder(const CDatabaseData& database)
     return captions;
 }
 
+// The references of a formula in the cell at row and column, read in the recognised syntaxes,
+// written in output; false when that fails or makes more error links than the text held.
+bool TranslateReferences(const CDatabaseData& database, int row, int column, uint32_t recognised, uint32_t output,
+                         const std::string& text, std::string& out)
+{
+    CCellLink link;
+    link.m_nCurrentRow = row;
+    link.m_nCurrentColumn = column;
+    link.m_nRecognised = recognised;
+    link.m_nOutput = output;
+    link.m_OldCaptions = CaptionsInDisplayOrder(database);
+    link.m_NewCaptions = link.m_OldCaptions;
+    return link.Translate(text, out) && CountErrorLinks(out) <= CountErrorLinks(text);
+}
+
 } // namespace
 
 void CDatabaseData::PrepareReferenceRewrite(CCellLink& link, int row, int column, bool captionMode)
@@ -334,26 +349,12 @@ void CDatabaseData::PrepareReferenceRewrite(CCellLink& link, int row, int column
 
 bool CDatabaseData::ConvertToCaptionReferences(int row, int column, const std::string& text, std::string& out)
 {
-    CCellLink link;
-    link.m_nCurrentRow = row;
-    link.m_nCurrentColumn = column;
-    link.m_nRecognised = kPositionSyntaxes;
-    link.m_nOutput = CCellLink::SYNTAX_NAMES;
-    link.m_NewCaptions = CaptionsInDisplayOrder(*this);
-    link.m_OldCaptions = link.m_NewCaptions;
-    return link.Translate(text, out) && CountErrorLinks(out) <= CountErrorLinks(text);
+    return TranslateReferences(*this, row, column, kPositionSyntaxes, CCellLink::SYNTAX_NAMES, text, out);
 }
 
 bool CDatabaseData::ConvertCaptionReferences(int row, int column, const std::string& text, std::string& out)
 {
-    CCellLink link;
-    link.m_nCurrentRow = row;
-    link.m_nCurrentColumn = column;
-    link.m_nRecognised = kAllSyntaxes;
-    link.m_nOutput = CCellLink::SYNTAX_R1C1;
-    link.m_OldCaptions = CaptionsInDisplayOrder(*this);
-    link.m_NewCaptions = link.m_OldCaptions;
-    return link.Translate(text, out) && CountErrorLinks(out) <= CountErrorLinks(text);
+    return TranslateReferences(*this, row, column, kAllSyntaxes, CCellLink::SYNTAX_R1C1, text, out);
 }
 
 void CDatabaseData::CollectFormulaReferences(int row, int column, std::vector<CLinkAddr>& out)

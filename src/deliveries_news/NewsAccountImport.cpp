@@ -10,34 +10,9 @@
 
 namespace {
 
-using CPrefs = std::map<std::string, std::string>;
-
 constexpr std::size_t kMaxPrefsFile = 16 * 1024 * 1024;
 // socketType 3: secure from the connect, as the news connection's TLS is.
 constexpr const char* kSecureSocketType = "3";
-
-std::string Pref(const CPrefs& prefs, const std::string& key)
-{
-    const auto found = prefs.find(key);
-    return found == prefs.end() ? std::string() : found->second;
-}
-
-std::vector<std::string> CommaList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t comma = text.find(',', at);
-        if (comma == std::string::npos)
-            comma = text.size();
-        std::string item = text.substr(at, comma - at);
-        const std::size_t start = item.find_first_not_of(" \t");
-        if (start != std::string::npos)
-            items.push_back(item.substr(start, item.find_last_not_of(" \t") - start + 1));
-        at = comma + 1;
-    }
-    return items;
-}
 
 std::string FromUtf8(const std::string& text) { return Utf8ToCodePage(text); }
 
@@ -47,39 +22,39 @@ std::string ReadText(const std::string& path)
     return ReadRegularFile(path, text, kMaxPrefsFile, true) == 0 ? text : std::string();
 }
 
-std::unique_ptr<CNewsAccount> ThunderbirdNewsAccount(const CPrefs& prefs, const std::string& accountKey)
+std::unique_ptr<CNewsAccount> ThunderbirdNewsAccount(const CUserPrefs& prefs, const std::string& accountKey)
 {
-    const std::string server = Pref(prefs, "mail.account." + accountKey + ".server");
+    const std::string server = UserPref(prefs, "mail.account." + accountKey + ".server");
     if (server.empty())
         return nullptr;
     const std::string serverKey = "mail.server." + server + ".";
-    if (Pref(prefs, serverKey + "type") != "nntp")
+    if (UserPref(prefs, serverKey + "type") != "nntp")
         return nullptr;
-    const std::string host = Pref(prefs, serverKey + "hostname");
+    const std::string host = UserPref(prefs, serverKey + "hostname");
     if (host.empty())
         return nullptr;
-    const std::vector<std::string> identities = CommaList(Pref(prefs, "mail.account." + accountKey + ".identities"));
+    const std::vector<std::string> identities = CommaList(UserPref(prefs, "mail.account." + accountKey + ".identities"));
     const std::string identityKey = identities.empty() ? std::string() : "mail.identity." + identities[0] + ".";
     auto identity = [&](const char* name) {
-        return identityKey.empty() ? std::string() : FromUtf8(Pref(prefs, identityKey + name));
+        return identityKey.empty() ? std::string() : FromUtf8(UserPref(prefs, identityKey + name));
     };
 
     auto account = std::make_unique<CNewsAccount>();
-    std::string name = Pref(prefs, serverKey + "name");
+    std::string name = UserPref(prefs, serverKey + "name");
     account->m_strAccountName = FromUtf8(name.empty() ? host : name);
     account->m_strUserName = identity("fullName");
     account->m_strEMailAddress = identity("useremail");
     account->m_strReplyAddress = identity("reply_to");
     account->m_strNNTPServer = FromUtf8(host);
-    if (const std::string user = FromUtf8(Pref(prefs, serverKey + "userName")); !user.empty()) {
+    if (const std::string user = FromUtf8(UserPref(prefs, serverKey + "userName")); !user.empty()) {
         account->m_strNNTPUser = user;
         account->m_nNNTPLogon = 1;
     }
     // The other program has no secure password authentication to take over.
     account->m_nUseSPA = 0;
-    account->m_nNNTPUseSSL = Pref(prefs, serverKey + "socketType") == kSecureSocketType ? 1 : 0;
+    account->m_nNNTPUseSSL = UserPref(prefs, serverKey + "socketType") == kSecureSocketType ? 1 : 0;
     const std::uint16_t fallback = account->m_nNNTPUseSSL ? 563 : 119;
-    const std::string port = Pref(prefs, serverKey + "port");
+    const std::string port = UserPref(prefs, serverKey + "port");
     char* end = nullptr;
     const long value = std::strtol(port.c_str(), &end, 10);
     account->m_nPort = port.empty() || *end != '\0' || value < 1 || value > 65535 ? fallback
@@ -91,11 +66,9 @@ std::unique_ptr<CNewsAccount> ThunderbirdNewsAccount(const CPrefs& prefs, const 
 
 CImportedNewsAccounts ReadThunderbirdNewsPrefs(std::string_view text)
 {
-    CPrefs prefs;
-    for (auto& [key, value] : ReadUserPrefs(text))
-        prefs[key] = std::move(value);
+    const CUserPrefs prefs = ReadUserPrefsByKey(text);
     CImportedNewsAccounts accounts;
-    for (const std::string& key : CommaList(Pref(prefs, "mail.accountmanager.accounts")))
+    for (const std::string& key : CommaList(UserPref(prefs, "mail.accountmanager.accounts")))
         if (auto account = ThunderbirdNewsAccount(prefs, key))
             accounts.push_back(std::move(account));
     return accounts;

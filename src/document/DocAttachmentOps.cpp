@@ -52,6 +52,29 @@ bool PlaceNewMarker(CDocData& doc, int number, int32_t& position)
     return true;
 }
 
+// Each file given to the note's attachments by add (its number, 0 when it could not be read)
+// with its marker placed at position; the note changed when any was, the failures reported. The
+// count placed.
+template <class Files, class Add>
+int PlaceAddedFiles(CDocData& doc, const Files& files, int32_t position, Add add)
+{
+    int inserted = 0, failed = 0;
+    for (const auto& file : files) {
+        const int number = add(file);
+        if (number == 0) {
+            ++failed;
+            continue;
+        }
+        if (!PlaceNewMarker(doc, number, position))
+            break;
+        ++inserted;
+    }
+    if (inserted > 0)
+        doc.SetChanged(true, true);
+    ReportFailedFiles(failed, static_cast<int>(files.size()));
+    return inserted;
+}
+
 } // namespace
 
 // ---- the command ------------------------------------------------------------------------------
@@ -148,21 +171,8 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
     IDocAttachmentList* list = EnsureAttachments();
     if (!list)
         return 0;
-    int inserted = 0, failed = 0;
-    for (const std::string& path : paths) {
-        const int number = list->AddFile(path, asImages, fromOutside);
-        if (number == 0) {
-            ++failed;
-            continue;
-        }
-        if (!PlaceNewMarker(*this, number, position))
-            break;
-        ++inserted;
-    }
-    if (inserted > 0)
-        SetChanged(true, true);
-    ReportFailedFiles(failed, static_cast<int>(paths.size()));
-    return inserted;
+    return PlaceAddedFiles(*this, paths, position,
+                           [&](const std::string& path) { return list->AddFile(path, asImages, fromOutside); });
 }
 
 bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position)
@@ -180,21 +190,8 @@ bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position
     if (!list)
         return false;
     COurWaitCursor wait("Inserting files ...");
-    int inserted = 0, failed = 0;
-    for (const CVirtualFile& file : files) {
-        const int number = list->AddVirtualFile(file.name, file.bytes, true);
-        if (number == 0) {
-            ++failed;
-            continue;
-        }
-        if (!PlaceNewMarker(*this, number, position))
-            break;
-        ++inserted;
-    }
-    if (inserted > 0)
-        SetChanged(true, true);
-    ReportFailedFiles(failed, static_cast<int>(files.size()));
-    return inserted > 0;
+    return PlaceAddedFiles(*this, files, position,
+                           [&](const CVirtualFile& file) { return list->AddVirtualFile(file.name, file.bytes, true); }) > 0;
 }
 
 bool CDocData::InsertPictureFile(const std::string& name, const std::string& bytes, int32_t position)

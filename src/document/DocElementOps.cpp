@@ -469,13 +469,5 @@ bool CDocData::SaveExternalFile()
     std::string text;
     if (plain ? !ExportAsText(text, 0) : !DocumentHost().rtfWriter.Get().RtfOfNote(*this, text))
         return false;
-    try {
-        CSafeFile file(path);
-        if (!file.Create())
-            return false;
-        file.File().Write(text.data(), static_cast<UINT>(text.size()));
-        return file.Commit();
-    } catch (const CException&) {
-        return false;
-    }
+    return WriteWholeFile(path, text);
 }

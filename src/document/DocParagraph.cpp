@@ -277,6 +277,33 @@ bool StartsWithDirective(const std::string& t, int32_t pos)
     return pos < Len(t) && t[static_cast<size_t>(pos)] == '#';
 }
 
+// One undo step named undoName that edits each paragraph from first to last where its layout
+// command stands (after a print command at its start); a selection stays selected.
+template <class Edit>
+void EditEachParagraph(CDocData& doc, const char* undoName, int32_t first, int32_t last, Edit edit)
+{
+    const CGapText& t = doc.GetGapText();
+    CElementAutoLock lock(&doc);
+    const bool selected = doc.HasSelection();
+    const bool caretAtStart = selected && doc.GetCaret() < doc.GetAnchor();
+    doc.BeginUndoStep(undoName, false);
+    RecordDocUndo(&doc, new UndoRedo::selection(first, last, caretAtStart), false);
+    CTrackedEdits edits(doc);
+    edits.Track(&last);
+    for (int32_t p = first; p <= last && p < Len(t) - 1;) {
+        edit(edits, LayoutPositionOf(t, p));
+        const int32_t following = doc.NextParagraphStart(p);
+        if (following <= p)
+            break;
+        p = following;
+    }
+    edits.Finish();
+    doc.EndTypingStep(true);
+    doc.SetChanged(true, true);
+    if (selected && DocumentHost().viewLink.Get().IsInEditMode(&doc))
+        doc.SetSelection(first, last, caretAtStart);
+}
+
 } // namespace
 
 void CDocData::Indent()
@@ -289,32 +316,15 @@ void CDocData::Indent()
         ShiftIndent(NextTabStop(first, left) - left);
         return;
     }
-    CElementAutoLock lock(this);
-    const bool selected = HasSelection();
-    const bool caretAtStart = selected && m_nCaret < m_nAnchor;
-    BeginUndoStep("indent", false);
-    RecordDocUndo(this, new UndoRedo::selection(first, last, caretAtStart), false);
     const CDocEditSettings& settings = theDocEditSettings;
     const std::string step = settings.tabType ? std::string(static_cast<size_t>(std::max(settings.spacesPerTab, 0)), ' ')
                                               : std::string("\t");
-    CTrackedEdits edits(*this);
-    edits.Track(&last);
-    for (int32_t p = first; p <= last && p < Len(t) - 1;) {
-        int32_t q = LayoutPositionOf(t, p);
+    EditEachParagraph(*this, "indent", first, last, [&](CTrackedEdits& edits, int32_t q) {
         if (IsCmd(t, q, 'L'))
             q += CmdLen(t, q);
         if (!StartsWithDirective(t, q))
             edits.Insert(q, step);
-        const int32_t following = NextParagraphStart(p);
-        if (following <= p)
-            break;
-        p = following;
-    }
-    edits.Finish();
-    EndTypingStep(true);
-    SetChanged(true, true);
-    if (selected && DocumentHost().viewLink.Get().IsInEditMode(this))
-        SetSelection(first, last, caretAtStart);
+    });
 }
 
 void CDocData::Unindent()
@@ -335,16 +345,8 @@ void CDocData::Unindent()
         ShiftIndent(-std::min(left - PrevTabStop(first, left), room));
         return;
     }
-    CElementAutoLock lock(this);
-    const bool selected = HasSelection();
-    const bool caretAtStart = selected && m_nCaret < m_nAnchor;
-    BeginUndoStep("unindent", false);
-    RecordDocUndo(this, new UndoRedo::selection(first, last, caretAtStart), false);
     const int spaces = std::max(theDocEditSettings.spacesPerTab, 0);
-    CTrackedEdits edits(*this);
-    edits.Track(&last);
-    for (int32_t p = first; p <= last && p < Len(t) - 1;) {
-        int32_t q = LayoutPositionOf(t, p);
+    EditEachParagraph(*this, "unindent", first, last, [&](CTrackedEdits& edits, int32_t q) {
         while (q < Len(t) - 1 && t[static_cast<size_t>(q)] == kCmdStart && IsPassableCommandKind(t[static_cast<size_t>(q + 1)]))
             q += CmdLen(t, q);
         if (t[static_cast<size_t>(q)] == '\t') {
@@ -355,16 +357,7 @@ void CDocData::Unindent()
                 ++n;
             edits.Erase(q, n);
         }
-        const int32_t following = NextParagraphStart(p);
-        if (following <= p)
-            break;
-        p = following;
-    }
-    edits.Finish();
-    EndTypingStep(true);
-    SetChanged(true, true);
-    if (selected && DocumentHost().viewLink.Get().IsInEditMode(this))
-        SetSelection(first, last, caretAtStart);
+    });
 }
 
 // ---- joining lines ------------------------------------------------------------------------------------------

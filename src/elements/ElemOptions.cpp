@@ -6,6 +6,8 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
 #include "platform/File.h"
 
@@ -30,6 +32,17 @@ ElementOptions GetElementOptions()
 {
     std::lock_guard lock(g_optionsMutex);
     return Options();
+}
+
+std::string PathColorCommand()
+{
+    const ElementOptions options = GetElementOptions();
+    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                               ? GetPaletteColor(options.pathColor)
+                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+    std::string command;
+    DisplayLine::AppendRgbColor(command, color);
+    return command;
 }
 
 void SetElementOptions(const ElementOptions& options)

@@ -36,6 +36,8 @@ bool IsFillableCaption(const std::string& caption);
 // any thread reads a copy.
 ElementOptions GetElementOptions();
 void SetElementOptions(const ElementOptions& options);
+// The path colour of the options as the colour command of a display line.
+std::string PathColorCommand();
 // Reads or writes the options kept in section "Misc" of the settings file.
 void ExchangeElementOptions(CSettingsIniFile& ini);
 

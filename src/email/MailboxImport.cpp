@@ -364,22 +364,11 @@ void CFolderTreeImport::StoreCheck(void* data, bool checked)
         static_cast<NetscapeFolderNode*>(data)->checked = checked;
 }
 
-CCollectionData* CEMailImporterNS::BuildNode(NetscapeFolderNode& node)
+CCollectionData* CFolderTreeImport::BuildNode(NetscapeFolderNode& node)
 {
     CCollectionData* topic = PlainTopic();
-    if (node.checked) {
-        const std::string path = node.folder + node.name;
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(path, error))) {
-            if (!IsInside(path, false)) {
-                std::string refused = "\nThe mailbox " + path + " leads out of the chosen folder or is no file; it is not read";
-                WriteLogText(refused);
-            } else if (ImportMailboxFile(path, *topic) < 0) {
-                WriteLogText("Caught in CNetscapeFolder::ProcessMessages\n");
-                ReportFileError(nullptr, path.c_str(), kFileAccessDenied);
-            }
-        }
-    }
+    if (node.checked)
+        ImportNode(node, *topic);
     bool childKept = false;
     for (auto& child : node.children)
         if (CCollectionData* below = BuildNode(*child)) {
@@ -395,6 +384,21 @@ CCollectionData* CEMailImporterNS::BuildNode(NetscapeFolderNode& node)
     }
     topic->SetCaption(node.caption);
     return topic;
+}
+
+void CEMailImporterNS::ImportNode(const NetscapeFolderNode& node, CCollectionData& topic)
+{
+    const std::string path = node.folder + node.name;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error)))
+        return;
+    if (!IsInside(path, false)) {
+        std::string refused = "\nThe mailbox " + path + " leads out of the chosen folder or is no file; it is not read";
+        WriteLogText(refused);
+    } else if (ImportMailboxFile(path, topic) < 0) {
+        WriteLogText("Caught in CNetscapeFolder::ProcessMessages\n");
+        ReportFileError(nullptr, path.c_str(), kFileAccessDenied);
+    }
 }
 
 CCollectionData* CEMailImporterNS::BuildTopics()
@@ -672,26 +676,10 @@ int ImportMaildirMessages(const std::string& folder, CCollectionData& topic)
     return made;
 }
 
-CCollectionData* CEMailImporterMaildir::BuildNode(NetscapeFolderNode& node)
+void CEMailImporterMaildir::ImportNode(const NetscapeFolderNode& node, CCollectionData& topic)
 {
-    CCollectionData* topic = PlainTopic();
-    if (node.checked && !node.folder.empty())
-        ImportMaildirMessages(node.folder, *topic);
-    bool childKept = false;
-    for (auto& child : node.children)
-        if (CCollectionData* below = BuildNode(*child)) {
-            topic->AppendChildWithClones(below);
-            if (below->GetParentElement() == topic)
-                childKept = true;
-            else
-                Discard(below);
-        }
-    if (!node.checked && !childKept) {
-        Discard(topic);
-        return nullptr;
-    }
-    topic->SetCaption(node.caption);
-    return topic;
+    if (!node.folder.empty())
+        ImportMaildirMessages(node.folder, topic);
 }
 
 CCollectionData* CEMailImporterMaildir::BuildTopics()

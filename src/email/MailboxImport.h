@@ -111,10 +111,15 @@ public:
 
 protected:
     void StoreCheck(void* data, bool checked) override;
+    // A topic for node with its mailboxes when checked and its children's topics below; null when
+    // neither it nor a folder below it was checked.
+    CCollectionData* BuildNode(NetscapeFolderNode& node);
 
     std::unique_ptr<NetscapeFolderNode> m_root;
 
 private:
+    // The messages of a checked node's mailboxes, appended to topic.
+    virtual void ImportNode(const NetscapeFolderNode& node, CCollectionData& topic) = 0;
     void Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node, const std::string& path);
 };
 
@@ -129,7 +134,7 @@ public:
 
 private:
     bool ScanFolder(const std::string& folder, NetscapeFolderNode& node, int depth);
-    CCollectionData* BuildNode(NetscapeFolderNode& node);
+    void ImportNode(const NetscapeFolderNode& node, CCollectionData& topic) override;
     // Whether path, links resolved, is a regular file or a directory (directory) inside the chosen folder.
     bool IsInside(const std::string& path, bool directory) const;
 
@@ -159,7 +164,7 @@ public:
 private:
     void ScanFolder(NetscapeFolderNode& node, const std::string& folder, int depth);
     void ScanMaildirPlusPlus(NetscapeFolderNode& root, const std::string& base);
-    CCollectionData* BuildNode(NetscapeFolderNode& node);
+    void ImportNode(const NetscapeFolderNode& node, CCollectionData& topic) override;
 
     std::string m_chosen;
 };

@@ -268,6 +268,20 @@ void CDiagramDraw::DrawLineChart()
     }
 }
 
+// A bar chart's value scale from start by step along the bars, and its count bars from first
+// across them (as letters when useLabels).
+void CDiagramDraw::DrawBarLabels(const Layout& l, bool vertical, double start, double step, double first, int count,
+                                 bool useLabels)
+{
+    if (vertical) {
+        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, true, false);
+        DrawLabels(l.x0 + l.w / 2, l.y0, l.w, l.h, first, 1, count, l.textHeight, false, useLabels);
+    } else {
+        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, false, false);
+        DrawLabels(l.x0, l.y0 - l.h / 2, l.w, l.h, first, 1, count, l.textHeight, true, useLabels);
+    }
+}
+
 void CDiagramDraw::DrawBarChart(bool vertical)
 {
     double minimum = 0, maximum = 0, start = 0, step = 1;
@@ -276,13 +290,7 @@ void CDiagramDraw::DrawBarChart(bool vertical)
     const int nx = vertical ? m_nValues : kDivisions, ny = vertical ? kDivisions : m_nValues;
     const Layout l = ComputeLayout(*m_pDC, m_rect, nx, ny);
     DrawAxes(l, nx, ny, vertical ? 1 : 2);
-    if (vertical) {
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, true, false);
-        DrawLabels(l.x0 + l.w / 2, l.y0, l.w, l.h, 65, 1, m_nValues, l.textHeight, false, true);
-    } else {
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, false, false);
-        DrawLabels(l.x0, l.y0 - l.h / 2, l.w, l.h, 65, 1, m_nValues, l.textHeight, true, true);
-    }
+    DrawBarLabels(l, vertical, start, step, 65, m_nValues, true);
     const int cell = vertical ? l.w : l.h, along = vertical ? l.h : l.w;
     const int thickness = cell / (m_nSeries + 1);
     const int offset = (cell - m_nSeries * thickness) / 2;
@@ -322,16 +330,13 @@ void CDiagramDraw::Draw3DBarChart(bool vertical)
             dc.DrawLine(l.x0, l.y0 - k * l.h, back.x0, back.y0 - k * l.h, kBlack, 1);
             dc.DrawLine(back.x0, back.y0 - k * l.h, back.x0 + nx * l.w, back.y0 - k * l.h, kBlack, 1);
         }
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, true, false);
-        DrawLabels(l.x0 + l.w / 2, l.y0, l.w, l.h, 65, 1, m_nValues, l.textHeight, false, true);
     } else {
         for (int k = 0; k < nx; ++k) {
             dc.DrawLine(l.x0 + k * l.w, l.y0, back.x0 + k * l.w, back.y0, kBlack, 1);
             dc.DrawLine(back.x0 + k * l.w, back.y0, back.x0 + k * l.w, back.y0 - ny * l.h, kBlack, 1);
         }
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, false, false);
-        DrawLabels(l.x0, l.y0 - l.h / 2, l.w, l.h, 65, 1, m_nValues, l.textHeight, true, true);
     }
+    DrawBarLabels(l, vertical, start, step, 65, m_nValues, true);
     const int W = vertical ? l.w : l.h, along = vertical ? l.h : l.w;
     const int T = 2 * W / 3, margin = W / 6;
     for (int s = S - 1; s >= 0; --s) {
@@ -380,13 +385,7 @@ void CDiagramDraw::DrawGanttChart(bool vertical)
     const int nx = vertical ? S : kDivisions, ny = vertical ? kDivisions : S;
     const Layout l = ComputeLayout(*m_pDC, m_rect, nx, ny);
     DrawAxes(l, nx, ny, vertical ? 1 : 2);
-    if (vertical) {
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, true, false);
-        DrawLabels(l.x0 + l.w / 2, l.y0, l.w, l.h, 0, 1, S, l.textHeight, false, false);
-    } else {
-        DrawLabels(l.x0, l.y0, l.w, l.h, start, step, kDivisions + 1, l.textHeight, false, false);
-        DrawLabels(l.x0, l.y0 - l.h / 2, l.w, l.h, 0, 1, S, l.textHeight, true, false);
-    }
+    DrawBarLabels(l, vertical, start, step, 0, S, false);
     const int W = vertical ? l.w : l.h, along = vertical ? l.h : l.w;
     const int T = 2 * W / 3, margin = W / 6;
     for (int j = 0; j < S; ++j) {

@@ -43,6 +43,8 @@ private:
     void DrawAxes(const Layout& l, int nx, int ny, int ticks);
     void DrawLabels(int x0, int y0, int w, int h, double first, double increment, int count, int textHeight,
                     bool vertical, bool useLabels);
+    void DrawBarLabels(const Layout& l, bool vertical, double start, double step, double first, int count,
+                       bool useLabels);
     void DrawLineChart();
     void DrawBarChart(bool vertical);
     void Draw3DBarChart(bool vertical);

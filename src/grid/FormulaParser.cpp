@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -16,6 +18,24 @@ constexpr int kMaxColumnLetters = 3;
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsWordChar(char c) { return IsLetter(c) || IsAsciiDigit(c) || c == '_'; }
+
+// The binary operators by level, from the loosest; within a level a symbol stands before any
+// shorter one it starts with.
+struct CBinaryOperator
+{
+    std::string_view symbol;
+    EFormulaOp op;
+};
+constexpr CBinaryOperator kComparisons[] = {
+    {"=", EFormulaOp::Equal},         {"<>", EFormulaOp::NotEqual}, {"<=", EFormulaOp::LessEqual},
+    {">=", EFormulaOp::GreaterEqual}, {"<", EFormulaOp::Less},      {">", EFormulaOp::Greater},
+};
+constexpr CBinaryOperator kConcatenation[] = {{"&", EFormulaOp::Concat}};
+constexpr CBinaryOperator kAdditive[] = {{"+", EFormulaOp::Add}, {"-", EFormulaOp::Subtract}};
+constexpr CBinaryOperator kMultiplicative[] = {{"*", EFormulaOp::Multiply}, {"/", EFormulaOp::Divide}};
+constexpr CBinaryOperator kPower[] = {{"^", EFormulaOp::Power}};
+constexpr std::span<const CBinaryOperator> kBinaryLevels[] = {kComparisons, kConcatenation, kAdditive,
+                                                              kMultiplicative, kPower};
 
 struct CParsedRef
 {
@@ -73,98 +93,30 @@ private:
     {
         if (depth > kMaxDepth)
             return Fail("nested too deeply");
-        return Comparison(depth);
+        return Binary(0, depth);
     }
 
-    bool Comparison(int depth)
+    // The operators of one level, left to right; past the last level the unary operand.
+    bool Binary(size_t level, int depth)
     {
-        if (!Concatenation(depth))
+        if (level == std::size(kBinaryLevels))
+            return Unary(depth);
+        if (!Binary(level + 1, depth))
             return false;
         for (;;) {
             SkipBlanks();
-            EFormulaOp op;
-            size_t length = 1;
-            const char c = Peek(), next = Peek(1);
-            if (c == '=')
-                op = EFormulaOp::Equal;
-            else if (c == '<' && next == '>')
-                op = EFormulaOp::NotEqual, length = 2;
-            else if (c == '<' && next == '=')
-                op = EFormulaOp::LessEqual, length = 2;
-            else if (c == '>' && next == '=')
-                op = EFormulaOp::GreaterEqual, length = 2;
-            else if (c == '<')
-                op = EFormulaOp::Less;
-            else if (c == '>')
-                op = EFormulaOp::Greater;
-            else
+            const CBinaryOperator* found = nullptr;
+            for (const CBinaryOperator& candidate : kBinaryLevels[level])
+                if (m_pos < m_text.size() && m_text.substr(m_pos).starts_with(candidate.symbol)) {
+                    found = &candidate;
+                    break;
+                }
+            if (!found)
                 return true;
-            m_pos += length;
-            if (!Concatenation(depth))
+            m_pos += found->symbol.size();
+            if (!Binary(level + 1, depth))
                 return false;
-            Emit(op);
-        }
-    }
-
-    bool Concatenation(int depth)
-    {
-        if (!Additive(depth))
-            return false;
-        for (;;) {
-            SkipBlanks();
-            if (Peek() != '&')
-                return true;
-            ++m_pos;
-            if (!Additive(depth))
-                return false;
-            Emit(EFormulaOp::Concat);
-        }
-    }
-
-    bool Additive(int depth)
-    {
-        if (!Multiplicative(depth))
-            return false;
-        for (;;) {
-            SkipBlanks();
-            const char c = Peek();
-            if (c != '+' && c != '-')
-                return true;
-            ++m_pos;
-            if (!Multiplicative(depth))
-                return false;
-            Emit(c == '+' ? EFormulaOp::Add : EFormulaOp::Subtract);
-        }
-    }
-
-    bool Multiplicative(int depth)
-    {
-        if (!Power(depth))
-            return false;
-        for (;;) {
-            SkipBlanks();
-            const char c = Peek();
-            if (c != '*' && c != '/')
-                return true;
-            ++m_pos;
-            if (!Power(depth))
-                return false;
-            Emit(c == '*' ? EFormulaOp::Multiply : EFormulaOp::Divide);
-        }
-    }
-
-    bool Power(int depth)
-    {
-        if (!Unary(depth))
-            return false;
-        for (;;) {
-            SkipBlanks();
-            if (Peek() != '^')
-                return true;
-            ++m_pos;
-            if (!Unary(depth))
-                return false;
-            Emit(EFormulaOp::Power);
+            Emit(found->op);
         }
     }
 

@@ -13,7 +13,6 @@
 #include "elements/SearchKey.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
-#include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilText.h"
@@ -67,17 +66,6 @@ bool ReplaceByItem(CHtmlData& page, CCollectionData& parent, int index, CElement
 }
 
 CElementData* NewWebPage() { return new (std::nothrow) CHtmlData; }
-
-std::string PathColorCommand()
-{
-    const ElementOptions options = GetElementOptions();
-    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
-                               ? GetPaletteColor(options.pathColor)
-                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
-    std::string command;
-    DisplayLine::AppendRgbColor(command, color);
-    return command;
-}
 
 } // namespace
 

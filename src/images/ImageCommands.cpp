@@ -280,20 +280,26 @@ bool CImageEditCommands::AcceptClipboardImage(std::unique_ptr<CDIBitmap>& bitmap
     return accepted;
 }
 
-void CImageEditCommands::Cut()
+void CImageEditCommands::Cut() { RemoveSelection("Cutting...", IHK_CUT, true); }
+
+// Cut and Delete: the selection, floating or in the picture, goes (to the clipboard first when
+// toClipboard), a picture's part left in the background colour.
+void CImageEditCommands::RemoveSelection(const char* busy, int historyKind, bool toClipboard)
 {
     if (!HasSelection() || !CanTouchImage())
         return;
-    COurWaitCursor wait("Cutting...");
-    if (!m_state.History().Push(IHK_CUT))
+    COurWaitCursor wait(busy);
+    if (!m_state.History().Push(historyKind))
         return;
     CProfileItem& record = m_state.Current();
     const CRect selection = record.tracker.rect;
     if (record.floating) {
-        CopyBitmapToClipboard(*record.floating, CRect(0, 0, selection.Width(), selection.Height()));
+        if (toClipboard)
+            CopyBitmapToClipboard(*record.floating, CRect(0, 0, selection.Width(), selection.Height()));
         record.floating.reset();
     } else {
-        CopyBitmapToClipboard(*record.image, selection);
+        if (toClipboard)
+            CopyBitmapToClipboard(*record.image, selection);
         record.image->FillRect(selection, GetBackgroundColor());
         Commit();
     }
@@ -409,23 +415,7 @@ void CImageEditCommands::PlacePastedImage(std::unique_ptr<CDIBitmap> bitmap)
     Redraw(m_state);
 }
 
-void CImageEditCommands::Delete()
-{
-    if (!HasSelection() || !CanTouchImage())
-        return;
-    COurWaitCursor wait("Deleting...");
-    if (!m_state.History().Push(IHK_DELETE))
-        return;
-    CProfileItem& record = m_state.Current();
-    if (record.floating) {
-        record.floating.reset();
-    } else {
-        record.image->FillRect(record.tracker.rect, GetBackgroundColor());
-        Commit();
-    }
-    m_state.Current().tracker.rect.SetRectEmpty();
-    Redraw(m_state);
-}
+void CImageEditCommands::Delete() { RemoveSelection("Deleting...", IHK_DELETE, false); }
 
 void CImageEditCommands::SelectAll()
 {

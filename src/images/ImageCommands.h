@@ -87,6 +87,7 @@ private:
     bool HasSelection() const;
     bool CanTouchImage() const;
     void Commit();
+    void RemoveSelection(const char* busy, int historyKind, bool toClipboard);
     void ScrollAfterTurn(bool mirrored, CSize oldDisplay, CPoint oldOrigin);
     // Rotates by 270 degrees or mirrors the whole image as one undo step.
     bool Turn(bool mirror);

@@ -55,34 +55,6 @@ void DeleteUnrecorded(CElementData* item)
 
 bool IsFormFamily(CElementData* item) { return item && item->AsForm() != nullptr; }
 
-// The made item takes the image's place and stamp, the image goes into the undo record of the
-// code. False, with the made item deleted and the image in place, when the insertion is refused.
-bool ReplaceImage(CImageData& image, CElementData* made, int undoCode, bool insertOption)
-{
-    CCollectionData* parent = image.GetParent();
-    const int index = parent ? parent->IndexOf(&image, 1) : -1;
-    if (index < 0) {
-        DeleteUnrecorded(made);
-        return false;
-    }
-    bool recorded = false;
-    {
-        CElementAutoLock parentLock(parent);
-        CElementAutoLock lock(&image);
-        const int inserted = parent->InsertChildWithClones(index, made, insertOption);
-        if (inserted < INSERT_NO_SELECTOR_ROOM) {
-            made->SetStamp(0);
-            DeleteUnrecorded(made);
-            return false;
-        }
-        made->SetStamp(image.GetStamp());
-        made->SetChanged(true, true);
-        recorded = CreateUndoRecord(&image, parent, index, undoCode, false, nullptr) != nullptr;
-    }
-    ClearRedoList();
-    parent->RemoveChildWithClones(&image, !recorded);
-    return true;
-}
 
 } // namespace
 
@@ -188,7 +160,7 @@ int CImageData::ConvertToNote()
         SafeMessageBox(kNoteFailedText, Msg::IconInformation);
         return 1;
     }
-    return ReplaceImage(*this, note, kUndoNote, false) ? 1 : 0;
+    return ReplaceRecorded(*this, note, kUndoNote, false, false) ? 1 : 0;
 }
 
 int CImageData::ConvertToField(int typeCode)
@@ -230,7 +202,7 @@ int CImageData::ConvertToField(int typeCode)
     }
     if (!field)
         return 0;
-    return ReplaceImage(*this, field, undoCode, false) ? 1 : 0;
+    return ReplaceRecorded(*this, field, undoCode, false, false) ? 1 : 0;
 }
 
 int CImageData::ConvertToAttachment()
@@ -252,7 +224,7 @@ int CImageData::ConvertToAttachment()
         return 0;
     }
     item->CElementData::SetCaption(GetCaption().empty() ? std::string() : GetFileTitlePart(GetCaption()));
-    if (!ReplaceImage(*this, item, kUndoAttachment, true))
+    if (!ReplaceRecorded(*this, item, kUndoAttachment, true, false))
         return 0;
     if (CSelectorFileAttachment* file = item->GetAttachment())
         file->SetShowAsImage(true, false);

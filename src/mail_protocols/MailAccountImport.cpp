@@ -42,9 +42,9 @@ std::string ReadTextFile(const std::string& path)
 
 // ---- prefs.js ----
 
-class CPrefsLineReader {
+class CUserPrefsLineReader {
 public:
-    explicit CPrefsLineReader(std::string_view line) : m_text(line) {}
+    explicit CUserPrefsLineReader(std::string_view line) : m_text(line) {}
 
     bool Read(std::string& key, std::string& value)
     {
@@ -124,28 +124,6 @@ private:
     std::size_t m_at = 0;
 };
 
-using CPrefs = std::map<std::string, std::string>;
-
-std::string Pref(const CPrefs& prefs, const std::string& key)
-{
-    const auto found = prefs.find(key);
-    return found == prefs.end() ? std::string() : found->second;
-}
-
-std::vector<std::string> CommaList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t comma = text.find(',', at);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string_view item = Trimmed(std::string_view(text).substr(at, comma - at), " \t");
-        if (!item.empty()) items.emplace_back(item);
-        at = comma + 1;
-    }
-    return items;
-}
-
 // A port of the preferences, or fallback when it is none.
 std::uint16_t PortOf(const std::string& text, std::uint32_t fallback)
 {
@@ -161,44 +139,44 @@ std::string FromUtf8(const std::string& text) { return Utf8ToCodePage(text); }
 // when the server offers it.
 constexpr const char* kSecureSocketType = "3";
 
-std::unique_ptr<CMailAccount> ThunderbirdAccount(const CPrefs& prefs, const std::string& accountKey)
+std::unique_ptr<CMailAccount> ThunderbirdAccount(const CUserPrefs& prefs, const std::string& accountKey)
 {
-    const std::string server = Pref(prefs, "mail.account." + accountKey + ".server");
+    const std::string server = UserPref(prefs, "mail.account." + accountKey + ".server");
     if (server.empty()) return nullptr;
     const std::string serverKey = "mail.server." + server + ".";
-    const std::string type = LowerAscii(Pref(prefs, serverKey + "type"));
+    const std::string type = LowerAscii(UserPref(prefs, serverKey + "type"));
     if (type != "pop3" && type != "imap") return nullptr;
-    const std::string incoming = Pref(prefs, serverKey + "hostname");
-    const std::vector<std::string> identities = CommaList(Pref(prefs, "mail.account." + accountKey + ".identities"));
+    const std::string incoming = UserPref(prefs, serverKey + "hostname");
+    const std::vector<std::string> identities = CommaList(UserPref(prefs, "mail.account." + accountKey + ".identities"));
     const std::string identityKey = identities.empty() ? std::string() : "mail.identity." + identities[0] + ".";
-    std::string smtp = identityKey.empty() ? std::string() : Pref(prefs, identityKey + "smtpServer");
-    if (smtp.empty()) smtp = Pref(prefs, "mail.smtp.defaultserver");
+    std::string smtp = identityKey.empty() ? std::string() : UserPref(prefs, identityKey + "smtpServer");
+    if (smtp.empty()) smtp = UserPref(prefs, "mail.smtp.defaultserver");
     if (smtp.empty()) {
-        const std::vector<std::string> servers = CommaList(Pref(prefs, "mail.smtpservers"));
+        const std::vector<std::string> servers = CommaList(UserPref(prefs, "mail.smtpservers"));
         if (!servers.empty()) smtp = servers[0];
     }
     const std::string smtpKey = "mail.smtpserver." + smtp + ".";
-    const std::string outgoing = smtp.empty() ? std::string() : Pref(prefs, smtpKey + "hostname");
+    const std::string outgoing = smtp.empty() ? std::string() : UserPref(prefs, smtpKey + "hostname");
     if (incoming.empty() || outgoing.empty()) return nullptr;
 
-    const std::string address = identityKey.empty() ? std::string() : Pref(prefs, identityKey + "useremail");
-    std::string name = Pref(prefs, serverKey + "name");
+    const std::string address = identityKey.empty() ? std::string() : UserPref(prefs, identityKey + "useremail");
+    std::string name = UserPref(prefs, serverKey + "name");
     if (name.empty()) name = address.empty() ? incoming : address;
-    const std::string replyTo = identityKey.empty() ? std::string() : FromUtf8(Pref(prefs, identityKey + "reply_to"));
+    const std::string replyTo = identityKey.empty() ? std::string() : FromUtf8(UserPref(prefs, identityKey + "reply_to"));
     auto account = std::make_unique<CMailAccount>(
-        FromUtf8(name), FromUtf8(incoming), FromUtf8(Pref(prefs, serverKey + "userName")), FromUtf8(outgoing),
-        FromUtf8(address), identityKey.empty() ? std::string() : FromUtf8(Pref(prefs, identityKey + "fullName")),
+        FromUtf8(name), FromUtf8(incoming), FromUtf8(UserPref(prefs, serverKey + "userName")), FromUtf8(outgoing),
+        FromUtf8(address), identityKey.empty() ? std::string() : FromUtf8(UserPref(prefs, identityKey + "fullName")),
         replyTo.c_str(), nullptr);
     account->m_nPOProtocol = type == "imap" ? kProtocolImap : kProtocolPop3;
-    account->m_nPOP3UseSSL = Pref(prefs, serverKey + "socketType") == kSecureSocketType;
-    account->m_nPOP3Port = PortOf(Pref(prefs, serverKey + "port"),
+    account->m_nPOP3UseSSL = UserPref(prefs, serverKey + "socketType") == kSecureSocketType;
+    account->m_nPOP3Port = PortOf(UserPref(prefs, serverKey + "port"),
                                   DefaultIncomingPort(account->m_nPOProtocol, account->m_nPOP3UseSSL != 0));
     // Mail the other program keeps on the server is not deleted by the first receive here.
-    account->m_nLeaveOnServer = type == "pop3" ? Pref(prefs, serverKey + "leave_on_server") == "true"
+    account->m_nLeaveOnServer = type == "pop3" ? UserPref(prefs, serverKey + "leave_on_server") == "true"
                                                : DefaultLeaveOnServer(account->m_nPOProtocol);
-    account->m_nSMTP3UseSSL = Pref(prefs, smtpKey + "socketType") == kSecureSocketType;
-    account->m_nSMTPPort = PortOf(Pref(prefs, smtpKey + "port"), kDefaultSmtpPort);
-    const std::string smtpUser = FromUtf8(Pref(prefs, smtpKey + "username"));
+    account->m_nSMTP3UseSSL = UserPref(prefs, smtpKey + "socketType") == kSecureSocketType;
+    account->m_nSMTPPort = PortOf(UserPref(prefs, smtpKey + "port"), kDefaultSmtpPort);
+    const std::string smtpUser = FromUtf8(UserPref(prefs, smtpKey + "username"));
     if (!smtpUser.empty() && smtpUser == account->m_strPOP3ServerUser) {
         account->m_nSMTPAuth = kSmtpAuthIncomingLogin;
     } else if (!smtpUser.empty()) {
@@ -270,17 +248,43 @@ std::vector<std::pair<std::string, std::string>> ReadUserPrefs(std::string_view 
     std::vector<std::pair<std::string, std::string>> prefs;
     ForEachLine(text, [&](std::string_view line) {
         std::string key, value;
-        if (CPrefsLineReader(line).Read(key, value)) prefs.emplace_back(std::move(key), std::move(value));
+        if (CUserPrefsLineReader(line).Read(key, value)) prefs.emplace_back(std::move(key), std::move(value));
     });
     return prefs;
 }
 
+CUserPrefs ReadUserPrefsByKey(std::string_view text)
+{
+    CUserPrefs prefs;
+    for (auto& [key, value] : ReadUserPrefs(text)) prefs[key] = std::move(value);
+    return prefs;
+}
+
+std::string UserPref(const CUserPrefs& prefs, const std::string& key)
+{
+    const auto found = prefs.find(key);
+    return found == prefs.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> CommaList(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string_view item = Trimmed(std::string_view(text).substr(at, comma - at), " \t");
+        if (!item.empty()) items.emplace_back(item);
+        at = comma + 1;
+    }
+    return items;
+}
+
 CImportedAccounts ReadThunderbirdPrefs(std::string_view text)
 {
-    CPrefs prefs;
-    for (auto& [key, value] : ReadUserPrefs(text)) prefs[key] = std::move(value);
+    const CUserPrefs prefs = ReadUserPrefsByKey(text);
     CImportedAccounts accounts;
-    for (const std::string& key : CommaList(Pref(prefs, "mail.accountmanager.accounts")))
+    for (const std::string& key : CommaList(UserPref(prefs, "mail.accountmanager.accounts")))
         if (auto account = ThunderbirdAccount(prefs, key)) accounts.push_back(std::move(account));
     return accounts;
 }

@@ -3,6 +3,7 @@
 // preferences in the user's ".netscape" folder and Thunderbird's profiles. Each found account is
 // an import record (remembered password off); unreadable files yield nothing.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ CImportedAccounts FindNetscapeAccounts(const std::string& home);
 // The preferences of a prefs.js text ("user_pref(\"key\", value);" a line, values as JavaScript
 // strings, numbers or words), later lines winning; keys in their own case.
 std::vector<std::pair<std::string, std::string>> ReadUserPrefs(std::string_view text);
+// The same by key, the last line of a key winning.
+using CUserPrefs = std::map<std::string, std::string>;
+CUserPrefs ReadUserPrefsByKey(std::string_view text);
+// The value of key; empty when prefs has none.
+std::string UserPref(const CUserPrefs& prefs, const std::string& key);
+// The items of a comma list of the preferences, trimmed of blanks and tabs; empty ones left out.
+std::vector<std::string> CommaList(const std::string& text);
 // The POP3 and IMAP accounts of a Thunderbird prefs.js text, with their first identity and its
 // SMTP server (else the default one); only those with both servers.
 CImportedAccounts ReadThunderbirdPrefs(std::string_view text);

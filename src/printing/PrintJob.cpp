@@ -120,6 +120,19 @@ bool CPrintJob::MarginsFor(const CPrinterMetrics& m, RECT& margins, bool showMes
     return false;
 }
 
+bool CPrintJob::PlaceBody(const CPrinterMetrics& m, bool showMessages, RECT& margins)
+{
+    if (!MarginsFor(m, margins, showMessages)) {
+        Release(false);
+        return false;
+    }
+    left = m_bodyLeft = margins.left;
+    top = m_bodyTop = margins.top;
+    right = m_bodyRight = m.horzRes - margins.right;
+    bottom = m_bodyBottom = m.vertRes - margins.bottom;
+    return true;
+}
+
 bool CPrintJob::ComputeMargins(RECT& margins, bool showMessages)
 {
     if (m_device)
@@ -241,14 +254,8 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         m_headerFontMade = true;
     }
     RECT margins;
-    if (!MarginsFor(m, margins, true)) {
-        Release(false);
+    if (!PlaceBody(m, true, margins))
         return false;
-    }
-    left = m_bodyLeft = margins.left;
-    top = m_bodyTop = margins.top;
-    right = m_bodyRight = m.horzRes - margins.right;
-    bottom = m_bodyBottom = m.vertRes - margins.bottom;
     if (m_headerOn) {
         IDrawContext& dc = GetDC();
         dc.SelectFont(m_headerFont);
@@ -313,14 +320,8 @@ bool CPrintJob::StartMeasure(bool showMessages)
         return false;
     const CPrinterMetrics& m = m_device->Metrics();
     RECT margins;
-    if (!MarginsFor(m, margins, showMessages)) {
-        Release(false);
+    if (!PlaceBody(m, showMessages, margins))
         return false;
-    }
-    left = m_bodyLeft = margins.left;
-    top = m_bodyTop = margins.top;
-    right = m_bodyRight = m.horzRes - margins.right;
-    bottom = m_bodyBottom = m.vertRes - margins.bottom;
     if (!SetUpCells(showMessages))
         return false;
     x = left;

@@ -95,6 +95,9 @@ public:
 private:
     void Release(bool keepPreviewPages);
     bool MarginsFor(const CPrinterMetrics& metrics, RECT& margins, bool showMessages) const;
+    // The body inside the printer's margins (in margins), the position at its top left; false, with
+    // the job released, when MarginsFor refuses them.
+    bool PlaceBody(const CPrinterMetrics& metrics, bool showMessages, RECT& margins);
     bool SetUpCells(bool showMessages);
     void MakeBodyFont();
     bool SharesCells() const;

@@ -1154,3 +1154,36 @@ void RenameFolderInUndoRecords(const std::string& newName, const std::string& ol
             if (CElementData* kept = r->GetKept(); kept && !kept->GetParentElement())
                 kept->RenameFolder(oldName, newName);
 }
+
+bool ReplaceRecorded(CElementData& item, CElementData* made, int undoCode, bool makeCurrent, bool copyAttributes)
+{
+    auto discard = [made] {
+        CUndoSuspender suspend(true);
+        delete made;
+    };
+    CCollectionData* parent = item.GetParent();
+    const int index = parent ? parent->IndexOf(&item, 1) : -1;
+    if (index < 0) {
+        discard();
+        return false;
+    }
+    if (copyAttributes)
+        made->CopyFrom(item, false, true);
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        CElementAutoLock lock(&item);
+        const int inserted = parent->InsertChildWithClones(index, made, makeCurrent);
+        if (inserted < INSERT_NO_SELECTOR_ROOM) {
+            made->SetStamp(0);
+            discard();
+            return false;
+        }
+        made->SetStamp(item.GetStamp());
+        made->SetChanged(true, true);
+        recorded = CreateUndoRecord(&item, parent, index, undoCode, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    parent->RemoveChildWithClones(&item, !recorded);
+    return true;
+}

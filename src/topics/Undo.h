@@ -78,6 +78,11 @@ CUndo* RecordUndoSnapshot(CElementData* item, int code, bool restoredCaption = f
                           CElementData* recycleBin = nullptr);
 CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, int code, bool restoredCaption,
                         CElementData* recycleBin);
+// The made item takes item's place in its topic and its stamp (first its user attributes and
+// caption when copyAttributes), made current when makeCurrent; item goes into an undo record of
+// the code, or is deleted when none could be made. False, with made deleted and nothing changed,
+// when item stands in no topic or the insertion is refused. item may be gone afterwards.
+bool ReplaceRecorded(CElementData& item, CElementData* made, int undoCode, bool makeCurrent, bool copyAttributes);
 // Whether an undo or redo step is being replayed now.
 bool IsUndoReplaying();
 void BeginUndoStep();

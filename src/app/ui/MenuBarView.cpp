@@ -39,6 +39,17 @@ void ShowMenuItemAsDefault(wxMenuItem* item)
     gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), ("<b>" + mnemonic + "</b>").c_str());
 }
 
+void ShowDefaultEntriesBold(const CBuiltMenu* built, wxMenu* opened)
+{
+    if (!built || !opened)
+        return;
+    for (const CMenuEntry& entry : built->entries)
+        if (entry.isDefault)
+            for (wxMenuItem* item : opened->GetMenuItems())
+                if (item->GetId() == CommandToWxId(int(entry.command)))
+                    ShowMenuItemAsDefault(item);
+}
+
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra)
 {
     wxMenu* menu = AppHost().colorMenus.Get().CreateColorMenu(firstCommand, extra);

@@ -16,6 +16,9 @@ wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra);
 // GTK menus have no default entry: the item's label is drawn bold, its mnemonic kept. GTK sets
 // the label anew when the item's text changes.
 void ShowMenuItemAsDefault(wxMenuItem* item);
+// The entries of built that are marked default shown so in opened, the menu shown from it (a
+// menu's entries get their labels anew as it opens).
+void ShowDefaultEntriesBold(const CBuiltMenu* built, wxMenu* opened);
 
 class CMenuBarView
 {

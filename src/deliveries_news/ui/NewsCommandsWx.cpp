@@ -26,7 +26,6 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
-#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -237,18 +236,6 @@ bool RefreshNewsMenus(CMainFrame& frame)
     return changed;
 }
 
-void ShowDefaultAccountBold(CMainFrame& frame, wxMenu* opened)
-{
-    const CBuiltMenu* menu = frame.GetMenuMgr().GetNewsGetMenu();
-    if (!menu || !opened)
-        return;
-    for (const CMenuEntry& entry : menu->entries)
-        if (entry.isDefault)
-            for (wxMenuItem* item : opened->GetMenuItems())
-                if (item->GetId() == CommandToWxId(int(entry.command)))
-                    ShowMenuItemAsDefault(item);
-}
-
 // The accounts changed: News | Get shows them again.
 class CNewsAccountsMenu final : public INewsAccountsMenu
 {
@@ -298,7 +285,7 @@ void InstallNewsCommands(CMainFrame& frame)
     frame.Bind(wxEVT_MENU_OPEN, [&frame](wxMenuEvent& event) {
         event.Skip();
         ++g_openMenus;
-        ShowDefaultAccountBold(frame, event.GetMenu());
+        ShowDefaultEntriesBold(frame.GetMenuMgr().GetNewsGetMenu(), event.GetMenu());
     });
     frame.Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
         event.Skip();

@@ -69,22 +69,13 @@ void CQuickTextDialog::PlaceAtCaret()
     Move(x, y);
 }
 
-void CQuickTextDialog::TypeChar(char character)
-{
-    const bool open = TypeQuickTextChar(*m_note, m_prefix, character);
-    if (auto* view = dynamic_cast<CDocView*>(m_view.get()))
-        view->OnUpdateView();
-    if (!open) {
-        CloseOnce();
-        return;
-    }
-    FillList();
-    PlaceAtCaret();
-}
+void CQuickTextDialog::TypeChar(char character) { AfterEdit(TypeQuickTextChar(*m_note, m_prefix, character)); }
 
-void CQuickTextDialog::Backspace()
+void CQuickTextDialog::Backspace() { AfterEdit(EraseQuickTextChar(*m_note, m_prefix, theAppSettings.quickText)); }
+
+// The note shows the typed or erased character; the list follows the prefix while it stays open.
+void CQuickTextDialog::AfterEdit(bool open)
 {
-    const bool open = EraseQuickTextChar(*m_note, m_prefix, theAppSettings.quickText);
     if (auto* view = dynamic_cast<CDocView*>(m_view.get()))
         view->OnUpdateView();
     if (!open) {

@@ -29,6 +29,7 @@ private:
     void PlaceAtCaret();
     void TypeChar(char character);
     void Backspace();
+    void AfterEdit(bool open);
     void OnOK();
     void OnCharHook(wxKeyEvent& event);
     void OnListChar(wxKeyEvent& event);

@@ -174,6 +174,22 @@ void FindDelivery(CMainFrame& frame)
     EnterFilterMode(true, true, true);
 }
 
+// A command on the selected e-mails, or, when none is selected, on the e-mail shown.
+void OnSelectedOrShownEMail(const char* action, int (*onSelection)(const CEMailCommandContext&),
+                            void (*onShown)(CEMailData&))
+{
+    LogUserAction(action);
+    const CEMailCommandContext context = CurrentContext(GetMenuOrCurrentItem());
+    ClearContextMenuElement();
+    if (!context.selection.empty()) {
+        onSelection(context);
+        return;
+    }
+    CElementData* shown = GetShownItem(context.active);
+    if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
+        onShown(*mail);
+}
+
 } // namespace
 
 void InstallEMailMainCommands(CMainFrame& frame)
@@ -207,18 +223,7 @@ void InstallEMailMainCommands(CMainFrame& frame)
         [](wxUpdateUIEvent& event) { event.Enable(CanResend(GetShownItem(CElementData::CurrentElement))); });
     frame.SetCommandHandler(
         kMarkReadCommand,
-        [] {
-            LogUserAction("Mark e-mail as read");
-            const CEMailCommandContext context = CurrentContext(GetMenuOrCurrentItem());
-            ClearContextMenuElement();
-            if (!context.selection.empty()) {
-                MarkSelectedEMails(context);
-                return;
-            }
-            CElementData* shown = GetShownItem(context.active);
-            if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
-                ToggleEMailRead(*mail);
-        },
+        [] { OnSelectedOrShownEMail("Mark e-mail as read", &MarkSelectedEMails, &ToggleEMailRead); },
         [](wxUpdateUIEvent& event) { Show(event, UpdateMarkReadCommand(CurrentContext(GetMenuOrCurrentItem()))); });
     frame.SetCommandHandler(kAbortEMailCommand, [] { AbortEMail(CurrentContext()); });
     frame.SetCommandHandler(
@@ -243,18 +248,7 @@ void InstallEMailMainCommands(CMainFrame& frame)
         [](wxUpdateUIEvent& event) { event.Enable(CanOpenForData()); });
     frame.SetCommandHandler(
         kDeliveryReportCommand,
-        [] {
-            LogUserAction("Request e-mail delivery report");
-            const CEMailCommandContext context = CurrentContext(GetMenuOrCurrentItem());
-            ClearContextMenuElement();
-            if (!context.selection.empty()) {
-                SetSelectedDeliveryConfirmation(context);
-                return;
-            }
-            CElementData* shown = GetShownItem(context.active);
-            if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
-                ToggleDeliveryConfirmation(*mail);
-        },
+        [] { OnSelectedOrShownEMail("Request e-mail delivery report", &SetSelectedDeliveryConfirmation, &ToggleDeliveryConfirmation); },
         [](wxUpdateUIEvent& event) {
             const CItemCommandState state = UpdateDeliveryReportCommand(CurrentContext(GetMenuOrCurrentItem()));
             event.Enable(state.enabled);

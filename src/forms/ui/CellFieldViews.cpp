@@ -56,15 +56,19 @@ bool OfferFieldKey(CElementData* field, wxKeyEvent& event)
     return false;
 }
 
+// Puts element into edit mode; false when that took the element or its view away.
+bool EnterEditModeKept(CElementView* view, CElementData& element)
+{
+    CElementRef kept(&element);
+    element.EnterEditMode();
+    return kept.Get() && CElementView::IsLiveView(view);
+}
+
 // A right-button release makes the field current in edit mode and shows its context menu.
 void ShowFieldMenu(CElementView* view, wxWindow* control, wxMouseEvent& event)
 {
     CElementData* element = view->GetElement();
-    if (!element)
-        return;
-    CElementRef kept(element);
-    element->EnterEditMode();
-    if (!kept.Get() || !CElementView::IsLiveView(view))
+    if (!element || !EnterEditModeKept(view, *element))
         return;
     const wxPoint screen = control->ClientToScreen(event.GetPosition());
     ShowItemContextMenu(element, POINT{screen.x, screen.y});
@@ -258,12 +262,8 @@ void CCheckBoxFieldView::SetViewFocus()
 void CCheckBoxFieldView::OnBoxLeftDown(wxMouseEvent& event)
 {
     // Entering edit mode does nothing while the field is being edited already.
-    if (CElementData* element = m_element) {
-        CElementRef kept(element);
-        element->EnterEditMode();
-        if (!kept.Get() || !IsLiveView(this))
-            return;
-    }
+    if (CElementData* element = m_element; element && !EnterEditModeKept(this, *element))
+        return;
     event.Skip();
 }
 
@@ -471,12 +471,8 @@ void CComboBoxFieldView::OnSelect(wxCommandEvent&)
 
 void CComboBoxFieldView::OnComboLeftDown(wxMouseEvent& event)
 {
-    if (CElementData* element = m_element) {
-        CElementRef kept(element);
-        element->EnterEditMode();
-        if (!kept.Get() || !IsLiveView(this))
-            return;
-    }
+    if (CElementData* element = m_element; element && !EnterEditModeKept(this, *element))
+        return;
     event.Skip();
 }
 

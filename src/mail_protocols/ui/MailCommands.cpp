@@ -23,7 +23,6 @@
 #include "mail_protocols/ui/EMailMessagesDlg.h"
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
-#include "platform/ui/WxCommandId.h"
 
 namespace {
 
@@ -32,20 +31,6 @@ bool g_sendAndReceive = false;
 CMainFrame* g_frame = nullptr;
 // Menus open now: the bar is not replaced under them.
 int g_openMenus = 0;
-
-// The toolkit sets an entry's label anew after the bar was made: the default account's entry is
-// made bold as its menu opens.
-void ShowDefaultAccountBold(CMainFrame& frame, wxMenu* opened)
-{
-    const CBuiltMenu* menu = frame.GetMenuMgr().GetDeliverNowMenu();
-    if (!menu || !opened)
-        return;
-    for (const CMenuEntry& entry : menu->entries)
-        if (entry.isDefault)
-            for (wxMenuItem* item : opened->GetMenuItems())
-                if (item->GetId() == CommandToWxId(entry.command))
-                    ShowMenuItemAsDefault(item);
-}
 
 void StartReceiving(int request, bool receiveAll)
 {
@@ -175,7 +160,8 @@ void InstallMailCommands(CMainFrame& frame)
     frame.Bind(wxEVT_MENU_OPEN, [&frame](wxMenuEvent& event) {
         event.Skip();
         ++g_openMenus;
-        ShowDefaultAccountBold(frame, event.GetMenu());
+        // The default account's entry is bold as its menu opens.
+        ShowDefaultEntriesBold(frame.GetMenuMgr().GetDeliverNowMenu(), event.GetMenu());
     });
     frame.Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
         event.Skip();
