@@ -9,8 +9,10 @@
 //   status bar does; how late it woke and how long the size took are reported;
 // - a load in a process of its own (its peak memory is its own), the memory it added against the
 //   file's size, and the time to free the loaded tree.
+// - with cherrytree and a display, the plain file's load in pairs beside CherryTree's load of the same
+//   notes as a CherryTree document (by CherryTree's own log), the goal at most 0.025 of its time.
 // Run it under taskset to fix the cores: one core for the plain figures, four for the compressed save.
-// Arguments: [plain|all] [keep]; "load NAME FOLDER FILE" loads one kept file.
+// Arguments: [plain|all] [keep]; "load NAME FOLDER FILE [SECONDS-FILE]" loads one kept file.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -29,6 +31,7 @@
 
 #include <zlib.h>
 
+#include "BenchCherryTree.h"
 #include "BenchText.h"
 #include "datafiles/FileData.h"
 #include "datafiles/ParallelDeflate.h"
@@ -46,6 +49,9 @@ volatile int32_t benchmark_size_sink = 0;
 constexpr int kTopics = 100;
 constexpr int kNotesPerTopic = 1000;
 constexpr size_t kNoteBytes = 2048;
+constexpr unsigned kTextSeed = 11;
+constexpr int kAnchorPairs = 3;
+constexpr double kLoadGoal = 0.025;
 const char* g_self = nullptr;
 
 long ProcStatusKb(const char* key)
@@ -164,7 +170,7 @@ std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::
         return {0, 0};
     }
     data.SetFileFlag(flags, true);
-    CBenchText text(11);
+    CBenchText text(kTextSeed);
     CDocData* changed = nullptr;
     for (int t = 0; t < kTopics; ++t) {
         auto* topic = new CCollectionData;
@@ -202,6 +208,80 @@ std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::
     return first;
 }
 
+// Loads the file in a process of its own; answers its seconds when secondsFile is given, else 0.
+double LoadInChild(const char* name, const std::string& file, const std::string& secondsFile)
+{
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(g_self, g_self, "load", name, GetDataFolder().c_str(), file.c_str(),
+              secondsFile.empty() ? static_cast<char*>(nullptr) : secondsFile.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (secondsFile.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return secondsFile.empty() ? 0 : -1;
+    double seconds = -1;
+    std::ifstream(secondsFile) >> seconds;
+    return seconds;
+}
+
+// The notes of the plain file as a CherryTree document: the same captions and texts.
+void WriteCherryTreeDocument(const fs::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cherrytree>\n";
+    CBenchText text(kTextSeed);
+    int id = 1;
+    out << CherryTreeNode("Bench", id++) << "\n";
+    for (int t = 0; t < kTopics; ++t) {
+        out << CherryTreeNode("Topic " + std::to_string(t), id++) << "\n";
+        for (int i = 0; i < kNotesPerTopic; ++i)
+            out << CherryTreeNode("Note " + std::to_string(i), id++) << "<rich_text>"
+                << CherryTreeXml(text.Make(kNoteBytes)) << "</rich_text></node>\n";
+        out << "</node>\n";
+    }
+    out << "</node>\n</cherrytree>\n";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The plain file's load beside CherryTree's load of the same notes, in turn.
+void LoadBesideCherryTree(const fs::path& folder)
+{
+    if (!HaveCherryTree()) {
+        std::printf("no cherrytree or no DISPLAY: the load is not timed beside CherryTree's\n");
+        return;
+    }
+    const fs::path document = folder / "notes.ctd";
+    WriteCherryTreeDocument(document);
+    // CherryTree's settings stay in the benchmark's folder.
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    const std::string secondsFile = (folder / "load.seconds").string();
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < kAnchorPairs; ++i) {
+        const double cherry = CherryTreeLoadSeconds(document, folder / "ct");
+        const double own = LoadInChild("plain", "bench_plain.kvb", secondsFile);
+        if (cherry <= 0 || own <= 0) {
+            std::printf("the load beside CherryTree's failed (%s)\n", cherry <= 0 ? "cherrytree" : "ours");
+            return;
+        }
+        ours.push_back(own);
+        theirs.push_back(cherry);
+        ratios.push_back(own / cherry);
+    }
+    const double ratio = Median(ratios);
+    std::printf("load of %d notes beside CherryTree's, %d pairs: ours median %.3f s, CherryTree's %.3f s, "
+                "ratio %.3f (goal at most %.3f): %s\n",
+                kTopics * kNotesPerTopic, kAnchorPairs, Median(ours), Median(theirs), ratio, kLoadGoal,
+                ratio <= kLoadGoal ? "met" : "MISSED");
+}
+
 void Run(const char* name, uint32_t flags, const std::string& plainPath)
 {
     const std::string file = std::string("bench_") + name + ".kvb";
@@ -216,14 +296,7 @@ void Run(const char* name, uint32_t flags, const std::string& plainPath)
             std::printf("pigz could not be run\n");
     }
 
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(g_self, g_self, "load", name, GetDataFolder().c_str(), file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    LoadInChild(name, file, {});
 }
 
 int CountNotes(CCollectionData* topic)
@@ -239,7 +312,7 @@ int CountNotes(CCollectionData* topic)
     return notes;
 }
 
-int Load(const char* name, const std::string& file)
+int Load(const char* name, const std::string& file, const char* secondsFile)
 {
     const double mb = FileMb(GetDataFolder() + file);
     const long before = ProcStatusKb("VmRSS:");
@@ -258,6 +331,8 @@ int Load(const char* name, const std::string& file)
     std::printf("%-10s load: %6.3f s  %7.1f MB/s of file  (%d notes, code %d)  peak added %.1f MB = %.2f x the file;"
                 "  freeing %.3f s\n",
                 name, loadSeconds, mb / loadSeconds, notes, int(code), addedMb, addedMb / mb, freeSeconds);
+    if (secondsFile)
+        std::ofstream(secondsFile) << loadSeconds;
     return code == 0 && notes == kTopics * kNotesPerTopic ? 0 : 1;
 }
 
@@ -269,9 +344,9 @@ int main(int argc, char** argv)
     static CGlobalData context;
     SetThreadContext(&context);
     InstallProgramModelHosts();
-    if (argc == 5 && std::string(argv[1]) == "load") {
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "load") {
         SetDataFolder(argv[3]);
-        return Load(argv[2], argv[4]);
+        return Load(argv[2], argv[4], argc == 6 ? argv[5] : nullptr);
     }
     const std::string which = argc > 1 ? argv[1] : "all";
     const fs::path folder = fs::temp_directory_path() / ("kv_bench_" + std::to_string(getpid()));
@@ -279,6 +354,7 @@ int main(int argc, char** argv)
     SetDataFolder(folder.string() + "/");
     const std::string plainPath = GetDataFolder() + "bench_plain.kvb";
     Run("plain", 0, plainPath);
+    LoadBesideCherryTree(folder);
     if (which != "plain")
         Run("compressed", FDF_COMPRESSED, plainPath);
     if (argc > 2 && std::string(argv[2]) == "keep")

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchCherryTree.h"
 #include "PinToOneCore.h"
-#include "TimedCommand.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "html/HtmlExport.h"
@@ -54,46 +54,24 @@ void FillTree(CCollectionData& root)
     }
 }
 
-std::string Xml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
 // The same notes as a CherryTree document: a bold heading, the text and the link.
 void WriteCherryTreeDocument(const fs::path& path)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cherrytree>\n";
-    const std::string attributes = "prog_lang=\"custom-colors\" tags=\"\" readonly=\"0\" custom_icon_id=\"0\" is_bold=\"0\" "
-                                   "foreground=\"\" ts_creation=\"0\" ts_lastsave=\"0\"";
     int id = 1;
-    xml += "<node name=\"Notes\" unique_id=\"" + std::to_string(id++) + "\" " + attributes + ">\n";
+    xml += CherryTreeNode("Notes", id++) + "\n";
     for (int t = 0; t < kTopics; ++t) {
-        xml += "<node name=\"Topic " + std::to_string(t) + "\" unique_id=\"" + std::to_string(id++) + "\" " + attributes + ">\n";
+        xml += CherryTreeNode("Topic " + std::to_string(t), id++) + "\n";
         for (int n = 0; n < kNotesPerTopic; ++n) {
-            xml += "<node name=\"" + Xml(Caption(t * kNotesPerTopic + n)) + "\" unique_id=\"" + std::to_string(id++) +
-                   "\" " + attributes + "><rich_text weight=\"heavy\" family=\"Arial\">" + Heading(n) +
+            xml += CherryTreeNode(Caption(t * kNotesPerTopic + n), id++) + "<rich_text weight=\"heavy\" family=\"Arial\">" + Heading(n) +
                    "\n</rich_text><rich_text>Some text with a link </rich_text>"
                    "<rich_text link=\"webs http://example.org\">example.org</rich_text><rich_text>" +
-                   Xml(kBody) + "</rich_text></node>\n";
+                   CherryTreeXml(kBody) + "</rich_text></node>\n";
         }
         xml += "</node>\n";
     }
     xml += "</node>\n</cherrytree>\n";
     std::ofstream(path, std::ios::binary) << xml;
-}
-
-bool HaveCherryTree()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && *display && HaveCommand("cherrytree");
 }
 
 // Seconds of one CherryTree export of the document into out; negative when it failed.
