@@ -62,10 +62,7 @@ inline double CherryTreeLoadSeconds(const std::filesystem::path& document, const
     if (pipe(pipeEnds) != 0)
         return -1;
     std::vector<std::string> args = {"cherrytree", document.string(), "-t", scratch.string(), "-s", "-w"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = SpawnArgv(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);

@@ -12,14 +12,21 @@
 
 extern char** environ;
 
-// Seconds from start to exit; negative when it could not start or did not exit with 0. Its output
-// goes to the file out (some programs, grep among them, stop early when it is /dev/null).
-inline double TimedCommand(std::vector<std::string> args, const char* out = "/dev/null")
+// The arguments as a spawn's argv: pointers into args, ended by a null.
+inline std::vector<char*> SpawnArgv(std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Seconds from start to exit; negative when it could not start or did not exit with 0. Its output
+// goes to the file out (some programs, grep among them, stop early when it is /dev/null).
+inline double TimedCommand(std::vector<std::string> args, const char* out = "/dev/null")
+{
+    std::vector<char*> argv = SpawnArgv(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
