@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -149,13 +150,40 @@ bool LexiconExists(int language)
 
 // ---- engine
 
+namespace {
+
+// Hunspell counts its instances in a global without a lock and builds or frees its character
+// table by that count: lexicons are made and dropped one at a time, whatever the thread.
+std::mutex& LexiconLifeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct CLexiconDelete
+{
+    void operator()(Hunspell* lexicon) const
+    {
+        std::lock_guard lock(LexiconLifeMutex());
+        delete lexicon;
+    }
+};
+
+std::unique_ptr<Hunspell, CLexiconDelete> MakeLexicon(const std::string& aff, const std::string& dic)
+{
+    std::lock_guard lock(LexiconLifeMutex());
+    return std::unique_ptr<Hunspell, CLexiconDelete>(new Hunspell(aff.c_str(), dic.c_str()));
+}
+
+} // namespace
+
 struct CSpellEngine::Dictionary
 {
     enum Kind { Lexicon, Thesaurus, User } kind = User;
     uint16_t id = 0;
     std::string path;
     bool readOnly = false;
-    std::unique_ptr<Hunspell> lexicon;
+    std::unique_ptr<Hunspell, CLexiconDelete> lexicon;
     std::unique_ptr<MyThes> thesaurus;
     // User dictionaries: words in file order and each word's replacement (empty for none);
     // lines that do not read as a word of the code page are kept byte for byte, line end too.
@@ -265,7 +293,7 @@ uint32_t CSpellEngine::OpenDictionary(const std::string& path, bool readOnly, ui
             return SpellCode::NotFound;
         dictionary->kind = Dictionary::Lexicon;
         dictionary->readOnly = true;
-        dictionary->lexicon = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+        dictionary->lexicon = MakeLexicon(aff, path);
     } else if (EndsWith(path, ".idx")) {
         const std::string dat = path.substr(0, path.size() - 4) + ".dat";
         if (!FileExists(dat))

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,30 @@ TEST_F(SpellerTest, OpensTheLexiconAndTheThesaurusAsMainSlots)
     CSpeller unknown;
     EXPECT_FALSE(unknown.Open(11));
     EXPECT_FALSE(unknown.IsOpen());
+}
+
+// The lexicon engine keeps one character table for all its instances, counted without a lock:
+// spellers opened and closed on several threads at once must neither lose nor free it early
+// (a table lost is a leak the address checks report; one freed early breaks the others' checks).
+TEST(SpellerThreadsTest, LexiconsOpenedAndClosedOnSeveralThreadsAtOnceKeepChecking)
+{
+    ASSERT_TRUE(LexiconExists(1)) << "the en_US Hunspell dictionary is not installed";
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&wrong, t] {
+            for (int round = 0; round < 6; ++round) {
+                CSpeller speller;
+                if (!speller.Open(1) || speller.CheckWord("house") != SpellCode::Ok ||
+                    speller.CheckWord("hoouse") == SpellCode::Ok)
+                    ++wrong[t];
+                speller.Close();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST_F(SpellerTest, ChecksWordsAgainstTheLexicon)
