@@ -335,15 +335,17 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
         }
         const size_t end = found + inside.size();
         const size_t lineEnd = paddingEnd(end);
-        const bool separator = text.substr(lineEnd, 2) == "\r\n", closing = text.substr(end, 2) == "--";
+        // A delimiter line that the text ends with ends its part too.
+        const bool separator = text.substr(lineEnd, 2) == "\r\n" || lineEnd == text.size(),
+                   closing = text.substr(end, 2) == "--";
         if (!separator && !closing) {
             search = end;
             continue;
         }
         addPart(start, found > start ? found - start : 0);
         if (closing) break;
-        start = lineEnd + 2;
-        search = lineEnd + 2;
+        start = std::min(lineEnd + 2, text.size());
+        search = start;
     }
     return parts;
 }
