@@ -357,7 +357,8 @@ bool CCellProperty::IsFormula() const
 
 bool CCellProperty::IsStampMarker() const
 {
-    if (!HasValueResolved())
+    // Nor does an image hold the date-stamp marker.
+    if (!HasValueResolved() || GetValueType() == CVT_IMAGE)
         return false;
     bool formula = false;
     bool marker = false;
