@@ -1,3 +1,4 @@
+#include "app/ui/FrameBoundHost.h"
 #include "commands/ui/FileCommandsWx.h"
 
 #include <wx/filedlg.h>
@@ -102,7 +103,5 @@ void InstallFileCommandsUi()
 void InstallSelectorSizeUi(CMainFrame& frame)
 {
     static std::unique_ptr<CWxSelectorSizeHost> sizes;
-    auto next = std::make_unique<CWxSelectorSizeHost>(frame);
-    AppHost().selectorSize.Install(next.get());
-    sizes = std::move(next);
+    InstallForFrame(frame, AppHost().selectorSize, sizes, std::make_unique<CWxSelectorSizeHost>(frame));
 }

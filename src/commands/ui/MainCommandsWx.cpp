@@ -1,3 +1,4 @@
+#include "app/ui/FrameBoundHost.h"
 #include "commands/ui/MainCommandsWx.h"
 
 #include <wx/menu.h>
@@ -181,9 +182,7 @@ void InstallCommandsUi()
 void InstallMainCommands(CMainFrame& frame)
 {
     static std::unique_ptr<CWxCommandWindow> window;
-    auto next = std::make_unique<CWxCommandWindow>(frame);
-    CommandsHost().window.Install(next.get());
-    window = std::move(next);
+    InstallForFrame(frame, CommandsHost().window, window, std::make_unique<CWxCommandWindow>(frame));
     InstallSelectorSizeUi(frame);
     InstallFolderCommands(frame);
     frame.SetSelectionSource([] { return CommandsHost().selector.Get().GetSelectedItems(); });

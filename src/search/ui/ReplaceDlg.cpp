@@ -1,3 +1,4 @@
+#include "app/ui/FrameBoundHost.h"
 #include "search/ui/ReplaceDlg.h"
 
 #include <wx/button.h>
@@ -926,11 +927,15 @@ void InstallReplaceCommand(CMainFrame& frame)
 {
     static CWxReplaceConfirmations confirmations;
     static std::unique_ptr<CWxReplaceCommandHost> command;
-    command = std::make_unique<CWxReplaceCommandHost>(frame);
     g_frame = &frame;
     ReplaceHost().caption.Install(&confirmations);
     DocumentHost().replace.Install(&confirmations);
-    ReplaceCommandHost().command.Install(command.get());
+    InstallForFrame(frame, ReplaceCommandHost().command, command, std::make_unique<CWxReplaceCommandHost>(frame));
+    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == &frame && g_frame == &frame)
+            g_frame = nullptr;
+    });
     frame.SetCommandHandler(ID_EDIT_REPLACE, &OnEditReplace,
                             [](wxUpdateUIEvent& event) { event.Enable(OnUpdateEditReplace()); });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/FrameBoundHost.h"
 #include "app/ui/MainFRM.h"
 #include "sync/ConduitCommands.h"
 #include "sync/SyncHost.h"
@@ -63,15 +64,6 @@ private:
 void InstallConduitUi(CMainFrame& frame)
 {
     static std::unique_ptr<CWxConduitUi> ui;
-    SyncHost().conduitUi.Install(nullptr);
-    ui = std::make_unique<CWxConduitUi>(frame);
-    SyncHost().conduitUi.Install(ui.get());
     // The timer goes with the window, while the toolkit still runs.
-    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == &frame && ui) {
-            SyncHost().conduitUi.Install(nullptr);
-            ui.reset();
-        }
-        event.Skip();
-    });
+    InstallForFrame(frame, SyncHost().conduitUi, ui, std::make_unique<CWxConduitUi>(frame));
 }

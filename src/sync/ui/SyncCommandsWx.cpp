@@ -1,3 +1,4 @@
+#include "app/ui/FrameBoundHost.h"
 #include "sync/ui/AskSyncStartDlg.h"
 
 #include <wx/busyinfo.h>
@@ -68,8 +69,7 @@ void Enable(wxUpdateUIEvent& event, bool on) { event.Enable(on); }
 void InstallSyncCommands(CMainFrame& frame)
 {
     static std::unique_ptr<CWxSyncIcon> icon;
-    icon = std::make_unique<CWxSyncIcon>(frame);
-    ElementsHost().sync.Install(icon.get());
+    InstallForFrame(frame, ElementsHost().sync, icon, std::make_unique<CWxSyncIcon>(frame));
     CommandsHost().syncViews.Install(&SyncViewsAnswer());
     CSyncRunUi ui;
     ui.abortRequested = [] {

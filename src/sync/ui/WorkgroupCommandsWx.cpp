@@ -1,3 +1,4 @@
+#include "app/ui/FrameBoundHost.h"
 #include "sync/ui/WorkgroupCommandsWx.h"
 
 #include <wx/button.h>
@@ -281,8 +282,7 @@ bool ApplyLANSyncWizard(CWizardLANSync& wizard)
 void InstallWorkgroupCommands(CMainFrame& frame)
 {
     static std::unique_ptr<CWxWorkgroupSyncUi> ui;
-    ui = std::make_unique<CWxWorkgroupSyncUi>(frame);
-    SyncHost().workgroupUi.Install(ui.get());
+    InstallForFrame(frame, SyncHost().workgroupUi, ui, std::make_unique<CWxWorkgroupSyncUi>(frame));
     frame.SetCommandHandler(SyncCmd::CreateWorkgroup, [&frame] { RunCreateWorkgroup(frame); },
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::CreateWorkgroup); });
     frame.SetCommandHandler(SyncCmd::WorkgroupProperties, [&frame] { RunWorkgroupProperties(frame); },
