@@ -1,6 +1,8 @@
 // The database and its records as delimited text: a header line of the captions, then one line a
 // record, the fields in grid order, quoted where they hold the delimiter or a double quote.
 
+#include <algorithm>
+
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
@@ -79,12 +81,16 @@ std::string DelimitedLine(CDatabaseData& database, int cell, char delimiter)
 
 bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool header, bool allRecords)
 {
-    // A line of one empty field reads as no field; written first, it would leave a reader no column,
-    // so the first line writes its empty field quoted.
+    // A first line of blanks alone (an empty field, a field of blanks) reads as no field, since a
+    // reader passes over the blanks that start a line: it would leave a reader no column, so its
+    // first field is written quoted.
     bool first = true;
     const auto write = [&](std::string line) {
-        if (first && line.empty() && GetColumnCount() > 0)
-            line = "\"\"";
+        const auto blank = [delimiter](char c) { return c == ' ' || (c == '\t' && delimiter != '\t'); };
+        if (first && GetColumnCount() > 0 && std::all_of(line.begin(), line.end(), blank)) {
+            const std::size_t end = std::min(line.find(delimiter), line.size());
+            line = '"' + line.substr(0, end) + '"' + line.substr(end);
+        }
         first = false;
         WriteTextBlock(out, line);
     };

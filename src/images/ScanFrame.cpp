@@ -63,7 +63,9 @@ bool CScanFrameAssembler::BeginFrame(const CScanFrameParameters& p, std::string&
 {
     if (!m_frames.empty()) {
         const Frame& last = m_frames.back();
-        if (!last.ended || last.parameters.lastFrame || !IsChannelFrame(last.parameters.format)) {
+        // Frames after a channel frame are the picture's other channels.
+        if (!last.ended || last.parameters.lastFrame || !IsChannelFrame(last.parameters.format) ||
+            !IsChannelFrame(p.format)) {
             error = kBadParameters;
             return false;
         }
@@ -259,7 +261,7 @@ bool CScanFrameAssembler::Finish(CDIBitmap& bitmap, double dpi, std::string& err
         } else {
             for (const Frame& frame : m_frames) {
                 const int offset = 2 - (frame.parameters.format - SCAN_FRAME_RED); // blue, green, red in memory
-                const BYTE* in = frame.bytes.data() + uint64_t(y) * bytesPerLine;
+                const BYTE* in = frame.bytes.data() + uint64_t(y) * uint64_t(frame.parameters.bytesPerLine);
                 for (LONG x = 0; x < width; ++x)
                     out[3 * x + offset] = SampleByte(in, uint64_t(x), p.depth);
             }

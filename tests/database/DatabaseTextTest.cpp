@@ -42,8 +42,8 @@ TEST_F(DatabaseTextTest, TextFormIsTheCaptionLineAndOneLinePerRecord)
     EXPECT_EQ(TextOf(topic->GetChildAt(0)), std::string(40000, 'x') + "\r");
 }
 
-// A line of one empty field reads back as no field at all: the first line quotes it, so that a
-// table of blanks still reads as a table of one column.
+// A line of blanks alone (one empty field, a field of blanks) reads back as no field at all: the
+// first line quotes its first field, so that a table of blanks still reads as a table.
 TEST_F(DatabaseTextTest, DelimitedTextOfBlanksKeepsAFieldOnItsFirstLine)
 {
     CDatabaseData* blank = AddDatabase({""});
@@ -54,6 +54,16 @@ TEST_F(DatabaseTextTest, DelimitedTextOfBlanksKeepsAFieldOnItsFirstLine)
     out.clear();
     ASSERT_TRUE(blank->ExportDelimited(out, '\t', false, true));
     EXPECT_EQ(out, "\"\"\r\n\r\n");
+
+    CDatabaseData* blanks = AddDatabase({"  "});
+    out.clear();
+    ASSERT_TRUE(blanks->ExportDelimited(out, ';', true, true));
+    EXPECT_EQ(out, "\"  \"\r\n");
+    // Blanks as the delimiter: two empty captions are one blank.
+    CDatabaseData* two = AddDatabase({"", ""});
+    out.clear();
+    ASSERT_TRUE(two->ExportDelimited(out, ' ', true, true));
+    EXPECT_EQ(out, "\"\" \r\n");
 
     CDatabaseData* named = AddDatabase({"A"});
     Fill(named, {"", "x"});
