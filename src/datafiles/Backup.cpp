@@ -176,6 +176,12 @@ std::string GetSeriesBackupFolder()
     return g_folder;
 }
 
+bool IsSeriesBackupFolderSet()
+{
+    std::lock_guard<std::mutex> lock(g_settingsLock);
+    return !g_folder.empty();
+}
+
 int GetSeriesBackupCount()
 {
     std::lock_guard<std::mutex> lock(g_settingsLock);

@@ -12,6 +12,7 @@ class CFileData;
 // The series settings; computes the age thresholds.
 void SetSecondaryBackupSettings(const std::string& folder, int count, int oldestDays);
 std::string GetSeriesBackupFolder(); // ends in "/" once set
+bool IsSeriesBackupFolderSet();      // without copying the folder: every change of an item asks
 int GetSeriesBackupCount();
 // T1..TN: the age in whole hours at which backup k is replaced or moved on.
 const std::vector<uint32_t>& GetSeriesBackupThresholds();

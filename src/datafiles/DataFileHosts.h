@@ -16,7 +16,7 @@ class CDataFilesElementHost : public IElementDataFileHost
 {
 public:
     void JournalChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
-    bool IsBackupConfigured() override { return !GetSeriesBackupFolder().empty(); }
+    bool IsBackupConfigured() override { return IsSeriesBackupFolderSet(); }
     // A lock the asking thread holds itself is no save in the way.
     bool RaiseSavingPriority(CElementData* element) override
     {

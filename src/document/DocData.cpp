@@ -3,6 +3,8 @@
 #include "document/DocTemplateMarkers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -386,6 +388,29 @@ void CDocData::AppendKindStatusIcons(std::string& line)
         DisplayLine::AppendIcon(line, '=');
 }
 
+namespace {
+
+// The index of the first byte below 0x20 among the n at p, n when none is.
+size_t FirstControlByte(const char* p, size_t n)
+{
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            // The lowest byte flagged is one below 0x20 (a borrow only flags bytes above it).
+            if (const uint64_t below = (word - kOnes * 0x20) & ~word & (kOnes * 0x80))
+                return i + static_cast<size_t>(std::countr_zero(below)) / 8;
+        }
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) >= 0x20)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void CDocData::SetCaret(int32_t pos)
 {
     const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
@@ -394,10 +419,15 @@ void CDocData::SetCaret(int32_t pos)
     // The text is read in place, before and after its gap.
     const size_t end = std::min({static_cast<size_t>(last) + 1, static_cast<size_t>(pos) + 53, m_strText.size()});
     const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
-    for (size_t q = static_cast<size_t>(pos); q < end; ++q) {
-        const char c = q < head.size() ? head[q] : tail[q - head.size()];
-        if (static_cast<unsigned char>(c) >= 0x20)
+    for (size_t q = static_cast<size_t>(pos); q < end;) {
+        const bool inHead = q < head.size();
+        const char* piece = inHead ? head.data() + q : tail.data() + (q - head.size());
+        const size_t count = (inHead ? std::min(end, head.size()) : end) - q;
+        const size_t k = FirstControlByte(piece, count);
+        q += k;
+        if (k == count)
             continue;
+        const char c = piece[k];
         if (c == kCmdStart || c == kEndMarker)
             break;
         if (c == kCmdEnd) {
@@ -406,6 +436,7 @@ void CDocData::SetCaret(int32_t pos)
                 pos = static_cast<int32_t>(start);
             break;
         }
+        ++q;
     }
     m_nCaret = pos;
     DocumentHost().viewLink.Get().CaretMoved(this);

@@ -3,6 +3,7 @@
 #include "document/DocUndo.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
@@ -461,7 +462,7 @@ void doc_undo_redo::BeginStep(const std::string& name)
         m_steps.emplace_back();
         return;
     }
-    auto step = std::make_unique<compound_urop>();
+    std::unique_ptr<compound_urop> step = m_spareStep ? std::move(m_spareStep) : std::make_unique<compound_urop>();
     step->description = name;
     m_steps.push_back(std::move(step));
 }
@@ -494,7 +495,17 @@ bool doc_undo_redo::EndStep(CDocData* doc, bool keep)
     m_steps.pop_back();
     if (!step || !keep)
         return true;
-    urop* result = step.release()->Collapse();
+    urop* result = nullptr;
+    if (step->operations.size() == 1 && typeid(*step) == typeid(compound_urop)) {
+        // As Collapse hands out the one operation; the emptied step is kept for the next.
+        result = step->TakeLast();
+        if (!step->description.empty())
+            result->description = step->description;
+        step->description.clear();
+        m_spareStep = std::move(step);
+    } else {
+        result = step.release()->Collapse();
+    }
     if (!result)
         return true;
     if (!m_steps.empty()) {

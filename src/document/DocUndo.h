@@ -206,6 +206,8 @@ public:
 private:
     // An entry without a compound is a suspended step.
     std::vector<std::unique_ptr<UndoRedo::compound_urop>> m_steps;
+    // An emptied step of one operation, for the next step: a keystroke allocates no step.
+    std::unique_ptr<UndoRedo::compound_urop> m_spareStep;
 };
 
 // The stack of the document in edit mode; null outside edit mode.

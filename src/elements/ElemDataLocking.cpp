@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
@@ -55,6 +56,52 @@ std::multimap<const CElementData*, std::thread::id> g_exemptions;
 std::atomic<int> g_exemptionCount{0};
 
 std::atomic<int> g_firstWaitMs{3000};
+
+// Entries of the two maps kept for reuse: an element locked and unlocked once a keystroke
+// takes its entries from here rather than from the allocator. Under g_poolMutex.
+constexpr size_t kKeptEntries = 8;
+std::vector<decltype(g_holders)::node_type> g_keptHolders;
+std::vector<decltype(g_elementUses)::node_type> g_keptUses;
+
+template <class Map, class Kept>
+typename Map::mapped_type& EntryOf(Map& map, Kept& kept, const CElementData* e)
+{
+    if (auto it = map.find(e); it != map.end())
+        return it->second;
+    if (kept.empty())
+        return map.emplace(e, typename Map::mapped_type{}).first->second;
+    auto node = std::move(kept.back());
+    kept.pop_back();
+    node.key() = e;
+    node.mapped() = typename Map::mapped_type{};
+    return map.insert(std::move(node)).position->second;
+}
+
+template <class Map, class Kept> void DropEntry(Map& map, Kept& kept, typename Map::iterator it)
+{
+    if (kept.size() < kKeptEntries)
+        kept.push_back(map.extract(it));
+    else
+        map.erase(it);
+}
+
+template <class Map, class Kept> void DropEntry(Map& map, Kept& kept, const CElementData* e)
+{
+    if (auto it = map.find(e); it != map.end())
+        DropEntry(map, kept, it);
+}
+
+// Under g_poolMutex: the lock is the calling thread's now.
+void RecordHolder(PoolSlot* slot, const CElementData* e, uintptr_t caller, const char* threadClass, bool hasThreadObject)
+{
+    slot->owner = std::this_thread::get_id();
+    ++slot->ownerDepth;
+    HolderRecord& record = EntryOf(g_holders, g_keptHolders, e);
+    record.codeAddress = caller;
+    record.threadClass = threadClass;
+    record.thread = pthread_self();
+    record.hasThreadObject = hasThreadObject;
+}
 
 int SlotOf(const CElementData* e) { return int((e->GetStateWord() & State::LockSlotMask) >> State::LockSlotShift); }
 
@@ -206,6 +253,8 @@ void* CElementData::Lock(int milliseconds)
         if (!waitStart) waitStart = Clock::now();
         return *waitStart;
     };
+    const char* threadClass = GetCurrentThreadClassName();
+    const bool hasThreadObject = GetThreadContext() != nullptr;
     PoolSlot* slot = nullptr;
     {
         std::unique_lock lock(g_poolMutex);
@@ -228,11 +277,13 @@ void* CElementData::Lock(int milliseconds)
         }
         slot = g_slots[index].get();
         ++slot->useCount;
-        ++g_elementUses[this];
+        ++EntryOf(g_elementUses, g_keptUses, this);
+        // A free or own mutex is taken in the same critical section: try_lock never waits.
+        if (slot->mutex.try_lock()) {
+            RecordHolder(slot, this, caller, threadClass, hasThreadObject);
+            return &slot->mutex;
+        }
     }
-
-    const char* threadClass = GetCurrentThreadClassName();
-    const bool hasThreadObject = GetThreadContext() != nullptr;
 
     const bool takenAtOnce = slot->mutex.try_lock();
     if (!takenAtOnce && milliseconds >= 0) {
@@ -253,13 +304,7 @@ void* CElementData::Lock(int milliseconds)
     }
 
     std::lock_guard lock(g_poolMutex);
-    slot->owner = std::this_thread::get_id();
-    ++slot->ownerDepth;
-    HolderRecord& record = g_holders[this];
-    record.codeAddress = caller;
-    record.threadClass = threadClass;
-    record.thread = pthread_self();
-    record.hasThreadObject = hasThreadObject;
+    RecordHolder(slot, this, caller, threadClass, hasThreadObject);
     return &slot->mutex;
 }
 
@@ -269,14 +314,14 @@ bool CElementData::Unlock(bool release)
     std::lock_guard lock(g_poolMutex);
     if (!HasState(State::HoldsLockSlot)) {
         ASSERT_FAILED();
-        if (release) g_holders.erase(this);
+        if (release) DropEntry(g_holders, g_keptHolders, this);
         return false;
     }
     const int index = SlotOf(this);
     PoolSlot& slot = *g_slots[index];
     auto uses = g_elementUses.find(this);
     if (uses == g_elementUses.end() || --uses->second <= 0) {
-        if (uses != g_elementUses.end()) g_elementUses.erase(uses);
+        if (uses != g_elementUses.end()) DropEntry(g_elementUses, g_keptUses, uses);
         SetStateBits(State::HoldsLockSlot, false);
     }
     if (--slot.useCount <= 0) {
@@ -291,7 +336,7 @@ bool CElementData::Unlock(bool release)
     } else {
         ASSERT_FAILED(); // the caller does not own the mutex
     }
-    g_holders.erase(this);
+    DropEntry(g_holders, g_keptHolders, this);
     return HasState(State::HoldsLockSlot);
 }
 
@@ -309,8 +354,8 @@ void ReleaseAllLockUses(CElementData* element)
         element->Unlock(true);
     }
     std::lock_guard lock(g_poolMutex);
-    g_holders.erase(element);
-    g_elementUses.erase(element);
+    DropEntry(g_holders, g_keptHolders, element);
+    DropEntry(g_elementUses, g_keptUses, element);
 }
 
 } // namespace elements_detail

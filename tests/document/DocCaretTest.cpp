@@ -15,6 +15,33 @@ TEST_F(CaretTest, CaretNeverStandsInsideACommand)
     }
 }
 
+TEST_F(CaretTest, CaretRuleHoldsWhereverTheGapStands)
+{
+    // Commands longer than a word of eight bytes, with line breaks, tabs and a 0x03 before them,
+    // one too far after the caret (53 bytes) to count, and the end marker.
+    const std::string text = D("ab\r\n{H\"https://example.org/a/long/path\",\"shown\"}\tc|d{F12A:Courier-}e "
+                               "fghijklmnopqrstuvwxyzfghijklmnopqrstuvwxyzfghijklmnopqrstuvwxyz{F10A:-}z$");
+    const size_t size = text.size();
+    // The rule, read off the whole text: a command's end met before any command's start or the
+    // end marker within 53 bytes puts the caret at that command's start.
+    const auto expected = [&](size_t p) {
+        for (size_t q = p; q < std::min(size, p + 53); ++q) {
+            if (text[q] == '\x01' || text[q] == '\x17')
+                break;
+            if (text[q] == '\x02')
+                return text.rfind('\x01', q);
+        }
+        return p;
+    };
+    for (size_t gap = 0; gap <= size; ++gap)
+        for (size_t p = 0; p < size; ++p) {
+            doc.SetRaw(text, 0);
+            doc.MoveGapTo(gap);
+            doc.SetCaret(static_cast<int32_t>(p));
+            ASSERT_EQ(doc.GetCaret(), static_cast<int32_t>(expected(p))) << "caret " << p << ", gap " << gap;
+        }
+}
+
 TEST_F(CaretTest, CharacterStepsAtTheEndsAndOverCommands)
 {
     doc.Set("{F12A:-}^ab$");

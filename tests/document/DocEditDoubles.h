@@ -69,6 +69,12 @@ public:
             t.insert(static_cast<size_t>(a), 1, '~');
         return R(t);
     }
+    // The text's gap moved to pos, the text as it was.
+    void MoveGapTo(size_t pos)
+    {
+        m_strText.insert(pos, std::string_view("x", 1));
+        m_strText.erase(pos, 1);
+    }
     size_t Capacity() const { return m_strText.capacity(); }
     void ShrinkToFit() { m_strText.shrink_to_fit(); }
 };
