@@ -670,6 +670,12 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
                                 }
                                 if (bits.Overrun())
                                     return false;
+                                if (written == 1) {
+                                    const BYTE sample = EighthSample(one.dc, one.quant);
+                                    plane[2 * y * stride + 2 * x] = plane[2 * y * stride + 2 * x + 1] = sample;
+                                    plane[(2 * y + 1) * stride + 2 * x] = plane[(2 * y + 1) * stride + 2 * x + 1] = sample;
+                                    continue;
+                                }
                                 std::int64_t sums[4] = {0, 0, 0, 0};
                                 for (; written; written &= written - 1) {
                                         const int at = __builtin_ctzll(written), u = at % 8, v = at / 8;
@@ -734,12 +740,12 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
                 continue;
             }
             // Colour samples by the block, or in quarters of a block as many as the luma's.
-            const int colourAcross = scan[1].quarters ? 1 : maxAcross, colourDown = scan[1].quarters ? 1 : maxDown;
-            const std::size_t chromaRow = std::size_t(y / colourDown);
+            const int acrossShift = scan[1].quarters ? 0 : maxAcross - 1, downShift = scan[1].quarters ? 0 : maxDown - 1;
+            const std::size_t chromaRow = std::size_t(y >> downShift);
             const BYTE* cbRow = planes[1].data() + chromaRow * planeWidth[1];
             const BYTE* crRow = planes[2].data() + chromaRow * planeWidth[2];
             for (LONG x = 0; x < outWidth; ++x, out += 3) {
-                const int l = lumaRow[x], cb = cbRow[x / colourAcross], cr = crRow[x / colourAcross];
+                const int l = lumaRow[x], cb = cbRow[x >> acrossShift], cr = crRow[x >> acrossShift];
                 out[0] = BYTE(std::clamp(l + ycc.cbBlue[cb], 0, 255));
                 out[1] = BYTE(std::clamp(l + int((ycc.cbGreen[cb] + ycc.crGreen[cr]) >> 16), 0, 255));
                 out[2] = BYTE(std::clamp(l + ycc.crRed[cr], 0, 255));
