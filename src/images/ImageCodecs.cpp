@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -198,10 +199,8 @@ struct CJpegDecodeJob
     int boxWidth = 0;
     int boxHeight = 0;
     CDIBitmap* bitmap = nullptr;
-    BYTE* row = nullptr; // a four-component row, owned by the caller
-    std::size_t rowSize = 0;
     bool headerOnly = false;
-    SIZE headerSize{0, 0};
+    SIZE headerSize{0, 0}; // the picture's own size, once its header is read
 };
 
 // The largest denominator of 1, 2, 4 and 8 whose picture is at least as large as the picture
@@ -432,12 +431,51 @@ struct CScanBits
     }
 };
 
+// The tables a thread built last, kept while the next pictures (most often from the same
+// camera or program) code with the same ones: as many as one picture may use.
+class CHuffmanTableCache
+{
+public:
+    // The table built from source; null for one libjpeg refuses.
+    const CHuffmanTable* Get(const JHUFF_TBL& source, bool dc)
+    {
+        for (CEntry& entry : m_entries)
+            if (entry.used && entry.dc == dc && std::memcmp(entry.bits, source.bits, sizeof entry.bits) == 0 &&
+                std::memcmp(entry.values, source.huffval, sizeof entry.values) == 0)
+                return &entry.table;
+        CEntry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % kEntries;
+        entry.used = false;
+        std::memcpy(entry.bits, source.bits, sizeof entry.bits);
+        std::memcpy(entry.values, source.huffval, sizeof entry.values);
+        if (!BuildHuffmanTable(source, dc, entry.table))
+            return nullptr;
+        entry.table.values = entry.values;
+        entry.dc = dc;
+        entry.used = true;
+        return &entry.table;
+    }
+
+private:
+    static constexpr int kEntries = 2 * NUM_HUFF_TBLS;
+    struct CEntry
+    {
+        bool used = false, dc = false;
+        UINT8 bits[17];
+        UINT8 values[256];
+        CHuffmanTable table;
+    };
+    CEntry m_entries[kEntries];
+    int m_next = 0;
+};
+
 struct CEighthComponent
 {
     int plane = 0;      // the component's place in the frame
     int across = 1;     // blocks in an MCU
     int down = 1;
-    int dcTable = 0, acTable = 0;
+    const CHuffmanTable* dcTable = nullptr;
+    const CHuffmanTable* acTable = nullptr;
     std::int32_t quant = 1;
     std::uint32_t dc = 0; // the last DC value, wrapping as libjpeg's does
     // The colour of a picture whose luma has 2 x 2 blocks an MCU, 2 x 2 samples a block as
@@ -553,8 +591,9 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
     try {
         CEighthComponent scan[3];
         // The DC tables by number, then the AC tables.
-        std::vector<CHuffmanTable> tables(2 * NUM_HUFF_TBLS);
-        bool built[2 * NUM_HUFF_TBLS] = {};
+        thread_local std::unique_ptr<CHuffmanTableCache> cache;
+        if (!cache)
+            cache = std::make_unique<CHuffmanTableCache>();
         for (int i = 0; i < components; ++i) {
             const jpeg_component_info& component = *info.cur_comp_info[i];
             CEighthComponent& one = scan[i];
@@ -575,15 +614,10 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
             one.quant = quant->quantval[0];
             one.table = quant;
             one.quarters = components > 1 && i > 0 && luma.h_samp_factor == 2 && luma.v_samp_factor == 2;
-            one.dcTable = dcNumber;
-            one.acTable = NUM_HUFF_TBLS + acNumber;
-            for (int table : {one.dcTable, one.acTable}) {
-                const bool dc = table < NUM_HUFF_TBLS;
-                const JHUFF_TBL& source = dc ? *info.dc_huff_tbl_ptrs[table] : *info.ac_huff_tbl_ptrs[table - NUM_HUFF_TBLS];
-                if (!built[table] && !BuildHuffmanTable(source, dc, tables[std::size_t(table)]))
-                    return false;
-                built[table] = true;
-            }
+            one.dcTable = cache->Get(*info.dc_huff_tbl_ptrs[dcNumber], true);
+            one.acTable = cache->Get(*info.ac_huff_tbl_ptrs[acNumber], false);
+            if (!one.dcTable || !one.acTable)
+                return false;
         }
         const JDIMENSION width = info.image_width, height = info.image_height;
         const int maxAcross = components > 1 ? luma.h_samp_factor : 1, maxDown = components > 1 ? luma.v_samp_factor : 1;
@@ -616,8 +650,8 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
                 }
                 for (int i = 0; i < components; ++i) {
                     CEighthComponent& one = scan[i];
-                    const CHuffmanTable& dcTable = tables[std::size_t(one.dcTable)];
-                    const CHuffmanTable& acTable = tables[std::size_t(one.acTable)];
+                    const CHuffmanTable& dcTable = *one.dcTable;
+                    const CHuffmanTable& acTable = *one.acTable;
                     BYTE* const plane = planes[one.plane].data();
                     const std::size_t stride = planeWidth[one.plane];
                     for (int down = 0; down < one.down; ++down)
@@ -769,8 +803,8 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, job.bytes, static_cast<unsigned long>(job.size));
     jpeg_read_header(&info, TRUE);
+    job.headerSize = SIZE{LONG(info.image_width), LONG(info.image_height)};
     if (job.headerOnly) {
-        job.headerSize = SIZE{LONG(info.image_width), LONG(info.image_height)};
         jpeg_destroy_decompress(&info);
         return true;
     }
@@ -822,14 +856,12 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     BYTE* const pixels = job.bitmap->GetPixels();
     const JDIMENSION height = info.output_height;
     if (cmyk) {
-        const std::size_t needed = std::size_t(info.output_width) * 4;
-        if (job.rowSize < needed) {
-            jpeg_destroy_decompress(&info);
-            return false;
-        }
+        // A four-component row, freed with the decompressor.
+        JSAMPROW const cmykRow = static_cast<JSAMPROW>((*info.mem->alloc_large)(
+            reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, std::size_t(info.output_width) * 4));
         const bool adobe = info.saw_Adobe_marker;
         while (info.output_scanline < height) {
-            JSAMPROW row = job.row;
+            JSAMPROW row = cmykRow;
             if (jpeg_read_scanlines(&info, &row, 1) != 1) {
                 jpeg_abort_decompress(&info);
                 jpeg_destroy_decompress(&info);
@@ -837,7 +869,7 @@ bool RunJpegDecode(CJpegDecodeJob& job)
             }
             BYTE* stored = pixels + std::size_t(height - info.output_scanline) * stride;
             for (JDIMENSION x = 0; x < info.output_width; ++x) {
-                const BYTE* p = job.row + 4 * x;
+                const BYTE* p = cmykRow + 4 * x;
                 stored[3 * x + 0] = InvertedCmykChannel(p[2], p[3], adobe);
                 stored[3 * x + 1] = InvertedCmykChannel(p[1], p[3], adobe);
                 stored[3 * x + 2] = InvertedCmykChannel(p[0], p[3], adobe);
@@ -866,13 +898,6 @@ bool DecodeJpeg(CJpegDecodeJob& job)
 {
     if (!job.bytes || job.size < 2 || job.size > 0xFFFFFFFFu)
         return false;
-    // A row for CMYK output, at most as wide as the widest picture a JPEG can hold.
-    SIZE size = GetJpegPixelSize(job.bytes, job.size);
-    if (size.cx <= 0 || size.cy <= 0)
-        return false;
-    std::vector<BYTE> row(std::size_t(size.cx) * 4);
-    job.row = row.data();
-    job.rowSize = row.size();
     job.bitmap->Clear();
     if (RunJpegDecode(job))
         return true;
@@ -1103,7 +1128,8 @@ bool DecompressJpeg(const BYTE* bytes, std::size_t size, CDIBitmap& bitmap)
     return DecodeJpeg(job);
 }
 
-bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap)
+bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap,
+                          SIZE* whole)
 {
     CJpegDecodeJob job;
     job.bytes = bytes;
@@ -1112,7 +1138,11 @@ bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int
     job.boxWidth = boxWidth;
     job.boxHeight = boxHeight;
     job.bitmap = &bitmap;
-    return DecodeJpeg(job);
+    if (!DecodeJpeg(job))
+        return false;
+    if (whole)
+        *whole = job.headerSize;
+    return true;
 }
 
 SIZE GetJpegPixelSize(const BYTE* bytes, std::size_t size)
