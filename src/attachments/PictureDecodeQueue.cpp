@@ -135,18 +135,29 @@ std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& ho
 std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job)
 {
     CDecodeQueue& queue = Queue();
-    {
-        std::unique_lock<std::mutex> hold(queue.lock);
-        if (job.state == CPictureDecodeJob::State::Queued && RemoveWaiting(queue, job)) {
-            job.state = CPictureDecodeJob::State::Decoding;
-        } else {
-            queue.decoded.wait(hold, [&job] { return job.state != CPictureDecodeJob::State::Decoding; });
-            return job.state == CPictureDecodeJob::State::Done ? job.result : nullptr;
-        }
+    std::unique_lock<std::mutex> hold(queue.lock);
+    if (job.state == CPictureDecodeJob::State::Queued && RemoveWaiting(queue, job)) {
+        job.state = CPictureDecodeJob::State::Decoding;
+        hold.unlock();
+        std::shared_ptr<CDecodedPicture> result = Decode(job);
+        Finish(queue, job, result);
+        return result;
     }
-    std::shared_ptr<CDecodedPicture> result = Decode(job);
-    Finish(queue, job, result);
-    return result;
+    // A worker decodes it: meanwhile this thread decodes the last of those still waiting, the
+    // ones it will ask for last.
+    while (job.state == CPictureDecodeJob::State::Decoding) {
+        if (queue.waiting.empty()) {
+            queue.decoded.wait(hold);
+            continue;
+        }
+        std::shared_ptr<CPictureDecodeJob> other = std::move(queue.waiting.back());
+        queue.waiting.pop_back();
+        other->state = CPictureDecodeJob::State::Decoding;
+        hold.unlock();
+        Finish(queue, *other, Decode(*other));
+        hold.lock();
+    }
+    return job.state == CPictureDecodeJob::State::Done ? job.result : nullptr;
 }
 
 void CancelPictureDecode(CPictureDecodeJob& job)

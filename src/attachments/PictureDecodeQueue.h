@@ -18,8 +18,8 @@ int PictureDecodeWorkerLimit();
 // Queues the decoding of bytes of the kind, reduced to fill boxWidth x boxHeight (0 x 0: whole).
 std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host, std::string bytes, std::string kind,
                                                       int boxWidth, int boxHeight);
-// The job's pixels (null when they could not be decoded): waits for a worker that is decoding
-// it, decodes it here when it still waits in the queue.
+// The job's pixels (null when they could not be decoded): decodes it here when it still waits in
+// the queue; while a worker decodes it, decodes here the last of the jobs still waiting.
 std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job);
 // Drops the job: out of the queue when it still waits there; a worker decoding it finishes and
 // its result goes with the job.

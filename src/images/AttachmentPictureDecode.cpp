@@ -12,12 +12,15 @@ std::shared_ptr<CDecodedPicture> CCodecAttachmentPictures::DecodePictureData(con
         return nullptr;
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     auto decoded = std::make_shared<CDibDecodedPicture>();
-    const bool done = boxWidth > 0 && boxHeight > 0
-                          ? DecompressJpegForBox(data, bytes.size(), boxWidth, boxHeight, decoded->bitmap)
-                          : DecompressJpeg(data, bytes.size(), decoded->bitmap);
-    if (!done)
-        return nullptr;
-    const SIZE own = GetJpegPixelSize(data, bytes.size());
+    SIZE own{0, 0};
+    if (boxWidth > 0 && boxHeight > 0) {
+        if (!DecompressJpegForBox(data, bytes.size(), boxWidth, boxHeight, decoded->bitmap, &own))
+            return nullptr;
+    } else {
+        if (!DecompressJpeg(data, bytes.size(), decoded->bitmap))
+            return nullptr;
+        own = decoded->bitmap.GetDimensions();
+    }
     const CSize pixels = decoded->bitmap.GetDimensions();
     decoded->width = int(own.cx);
     decoded->height = int(own.cy);

@@ -1,11 +1,14 @@
 #include "images/ImageCodecs.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -196,10 +199,8 @@ struct CJpegDecodeJob
     int boxWidth = 0;
     int boxHeight = 0;
     CDIBitmap* bitmap = nullptr;
-    BYTE* row = nullptr; // a four-component row, owned by the caller
-    std::size_t rowSize = 0;
     bool headerOnly = false;
-    SIZE headerSize{0, 0};
+    SIZE headerSize{0, 0}; // the picture's own size, once its header is read
 };
 
 // The largest denominator of 1, 2, 4 and 8 whose picture is at least as large as the picture
@@ -237,6 +238,559 @@ void SetJpegResolution(CDIBitmap& bitmap, int unit, unsigned x, unsigned y, unsi
     header.biYPelsPerMeter = LONG(y * scale + 0.5);
 }
 
+// ---- JPEG at an eighth: one pixel a block ----
+// At 1/8 of its size a block of the picture is its mean, the block's DC coefficient alone. A
+// baseline scan that holds every component is read here for those: the codes of the other
+// coefficients are only stepped over. Whatever this reader does not take plainly (progressive or
+// arithmetic coding, other sampling, a damaged code, a restart out of turn, anything but the
+// end after the scan) goes back to libjpeg, which decodes the picture from its scan's start.
+
+constexpr int kPeekBits = 12;
+
+// One Huffman table, built as libjpeg builds it; false for a table libjpeg refuses.
+struct CHuffmanTable
+{
+    // By the next kPeekBits bits: the code's length << 8 | its symbol; 0 for a longer code.
+    std::uint16_t symbols[1 << kPeekBits];
+    // For an AC table, by the next kPeekBits bits: the codes and value bits that fit whole in
+    // them, as their bits' count | the coefficients they pass << 4 | 1 << 11 when the last ends
+    // the block; 0 when not even the first fits.
+    std::uint16_t steps[1 << kPeekBits];
+    std::int32_t maxCode[18];
+    std::int32_t valueOffset[18];
+    const UINT8* values;
+};
+
+bool BuildHuffmanTable(const JHUFF_TBL& source, bool dc, CHuffmanTable& table)
+{
+    std::uint8_t sizes[257];
+    std::uint32_t codes[257];
+    int count = 0;
+    for (int length = 1; length <= 16; ++length) {
+        const int n = source.bits[length];
+        if (count + n > 256)
+            return false;
+        for (int i = 0; i < n; ++i)
+            sizes[count++] = std::uint8_t(length);
+    }
+    sizes[count] = 0;
+    std::uint32_t code = 0;
+    int length = sizes[0];
+    for (int p = 0; sizes[p];) {
+        while (sizes[p] == length)
+            codes[p++] = code++;
+        if (code >= (1u << length))
+            return false;
+        code <<= 1;
+        ++length;
+    }
+    for (int p = 0, l = 1; l <= 16; ++l) {
+        if (source.bits[l]) {
+            table.valueOffset[l] = p - std::int32_t(codes[p]);
+            p += source.bits[l];
+            table.maxCode[l] = std::int32_t(codes[p - 1]);
+        } else {
+            table.maxCode[l] = -1;
+        }
+    }
+    table.maxCode[17] = 0xFFFFF;
+    table.values = source.huffval;
+    std::memset(table.symbols, 0, sizeof table.symbols);
+    std::memset(table.steps, 0, sizeof table.steps);
+    for (int p = 0; p < count; ++p) {
+        const int symbol = source.huffval[p];
+        if (dc && symbol > 15)
+            return false;
+        const int l = sizes[p];
+        if (l > kPeekBits)
+            break;
+        const std::uint32_t first = codes[p] << (kPeekBits - l);
+        for (std::uint32_t i = 0; i < (1u << (kPeekBits - l)); ++i)
+            table.symbols[first + i] = std::uint16_t(l << 8 | symbol);
+    }
+    if (dc)
+        return true;
+    for (unsigned prefix = 0; prefix < (1u << kPeekBits); ++prefix) {
+        int used = 0, passed = 0;
+        bool ends = false;
+        while (!ends) {
+            const unsigned entry = table.symbols[(prefix << used) & ((1u << kPeekBits) - 1)];
+            const int l = int(entry >> 8), extra = int(entry & 15), run = int(entry >> 4 & 15);
+            // The shifted prefix is padded with zeros: only a code within its own bits counts.
+            if (!entry || used + l + extra > kPeekBits)
+                break;
+            if (!extra && run != 15) {
+                ends = true;
+            } else {
+                const int more = extra ? run + 1 : 16;
+                if (passed + more > 63)
+                    break;
+                passed += more;
+            }
+            used += l + extra;
+        }
+        table.steps[prefix] = std::uint16_t(used | passed << 4 | (ends ? 1 << 11 : 0));
+    }
+    return true;
+}
+
+// The entropy-coded bytes as bits: stuffed zeros dropped, zeros made up past a marker. Made-up
+// bits that get read mean a damaged scan.
+struct CScanBits
+{
+    const BYTE* at;
+    const BYTE* end;
+    std::uint64_t bits = 0; // the next bit the highest; below count, what follows or zeros
+    int count = 0; // at most 63
+    int madeUp = 0; // of count, the last ones
+    bool atMarker = false;
+
+    // At least 56 bits in store.
+    void Fill()
+    {
+        if (!atMarker && end - at >= 8) {
+            // Whole bytes up to 56 bits at once when none of the next eight is 0xFF. The bits of
+            // bytes not yet taken are the next ones of the scan: the next fill ors in the same.
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            const std::uint64_t inverted = ~word;
+            if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+                bits |= __builtin_bswap64(word) >> count;
+                at += (63 - count) >> 3;
+                count |= 56;
+                return;
+            }
+        }
+        bits &= count ? ~std::uint64_t(0) << (64 - count) : 0;
+        while (count <= 55) {
+            unsigned byte = 0;
+            if (atMarker || at >= end) {
+                atMarker = true;
+                madeUp += 8;
+            } else if (*at != 0xFF) {
+                byte = *at++;
+            } else {
+                const BYTE* next = at + 1;
+                while (next < end && *next == 0xFF)
+                    ++next;
+                if (next < end && *next == 0) {
+                    byte = 0xFF;
+                    at = next + 1;
+                } else {
+                    at = next - 1; // the marker's last 0xFF
+                    atMarker = true;
+                    madeUp += 8;
+                }
+            }
+            bits |= std::uint64_t(byte) << (56 - count);
+            count += 8;
+        }
+    }
+    unsigned Peek(int n) const { return unsigned(bits >> (64 - n)); }
+    void Drop(int n)
+    {
+        bits <<= n;
+        count -= n;
+    }
+    bool Overrun() const { return count < madeUp; }
+
+    // The next symbol; -1 for a code the table lacks.
+    int Decode(const CHuffmanTable& table)
+    {
+        const unsigned entry = table.symbols[Peek(kPeekBits)];
+        if (entry) {
+            Drop(int(entry >> 8));
+            return int(entry & 0xFF);
+        }
+        int l = kPeekBits + 1;
+        std::int32_t code = std::int32_t(Peek(l));
+        while (code > table.maxCode[l]) {
+            if (++l > 16)
+                return -1;
+            code = std::int32_t(Peek(l));
+        }
+        Drop(l);
+        return table.values[(code + table.valueOffset[l]) & 0xFF];
+    }
+
+    // Past the marker that ends what was read: true when it is the one expected and no whole
+    // byte was left unread before it.
+    bool TakeMarker(int marker)
+    {
+        if (count - madeUp >= 8 || at >= end || *at != 0xFF)
+            return false;
+        while (at < end && *at == 0xFF)
+            ++at;
+        if (at >= end || *at != marker)
+            return false;
+        ++at;
+        bits = 0;
+        count = madeUp = 0;
+        atMarker = false;
+        return true;
+    }
+};
+
+// The tables a thread built last, kept while the next pictures (most often from the same
+// camera or program) code with the same ones: as many as one picture may use.
+class CHuffmanTableCache
+{
+public:
+    // The table built from source; null for one libjpeg refuses.
+    const CHuffmanTable* Get(const JHUFF_TBL& source, bool dc)
+    {
+        for (CEntry& entry : m_entries)
+            if (entry.used && entry.dc == dc && std::memcmp(entry.bits, source.bits, sizeof entry.bits) == 0 &&
+                std::memcmp(entry.values, source.huffval, sizeof entry.values) == 0)
+                return &entry.table;
+        CEntry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % kEntries;
+        entry.used = false;
+        std::memcpy(entry.bits, source.bits, sizeof entry.bits);
+        std::memcpy(entry.values, source.huffval, sizeof entry.values);
+        if (!BuildHuffmanTable(source, dc, entry.table))
+            return nullptr;
+        entry.table.values = entry.values;
+        entry.dc = dc;
+        entry.used = true;
+        return &entry.table;
+    }
+
+private:
+    static constexpr int kEntries = 2 * NUM_HUFF_TBLS;
+    struct CEntry
+    {
+        bool used = false, dc = false;
+        UINT8 bits[17];
+        UINT8 values[256];
+        CHuffmanTable table;
+    };
+    CEntry m_entries[kEntries];
+    int m_next = 0;
+};
+
+struct CEighthComponent
+{
+    int plane = 0;      // the component's place in the frame
+    int across = 1;     // blocks in an MCU
+    int down = 1;
+    const CHuffmanTable* dcTable = nullptr;
+    const CHuffmanTable* acTable = nullptr;
+    std::int32_t quant = 1;
+    std::uint32_t dc = 0; // the last DC value, wrapping as libjpeg's does
+    // The colour of a picture whose luma has 2 x 2 blocks an MCU, 2 x 2 samples a block as
+    // libjpeg reduces it: its AC values are read.
+    bool quarters = false;
+    const JQUANT_TBL* table = nullptr;
+};
+
+// The natural place of each coefficient in the order coded, and past the end the last (as libjpeg
+// keeps a damaged run within the block).
+constexpr std::uint8_t kZigZag[80] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13,
+    6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
+    39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+
+// The coefficients at frequencies 0, 1, 3, 5 and 7 both ways: the others weigh nothing below.
+constexpr std::uint64_t kQuarterWeighed = [] {
+    std::uint64_t mask = 0;
+    for (int v : {0, 1, 3, 5, 7})
+        for (int u : {0, 1, 3, 5, 7})
+            mask |= std::uint64_t(1) << (v * 8 + u);
+    return mask;
+}();
+
+// By the place in coded order, the first place from there on whose coefficient the quarters
+// weigh (64: none).
+constexpr std::array<std::uint8_t, 64> kNextWeighed = [] {
+    std::array<std::uint8_t, 64> next{};
+    std::uint8_t first = 64;
+    for (int k = 63; k >= 0; --k) {
+        if (kQuarterWeighed >> kZigZag[k] & 1)
+            first = std::uint8_t(k);
+        next[std::size_t(k)] = first;
+    }
+    return next;
+}();
+
+// The weight of a coefficient in the mean of a block's top left quarter, << 16; the other
+// quarters take it negated for an odd frequency across (right) or down (bottom). Even
+// frequencies above 0 average out over half a block.
+struct CQuarterWeights
+{
+    std::int32_t weight[64];
+    CQuarterWeights()
+    {
+        const double pi = std::acos(-1.0);
+        double half[8];
+        for (int u = 0; u < 8; ++u) {
+            double mean = 0;
+            for (int x = 0; x < 4; ++x)
+                mean += std::cos((2 * x + 1) * u * pi / 16) / 4;
+            half[u] = (u == 0 ? 1 / std::sqrt(2.0) : 1.0) / 2 * (u == 0 || u % 2 ? mean : 0);
+        }
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u)
+                weight[v * 8 + u] = std::int32_t(std::lround(half[u] * half[v] * 65536));
+    }
+};
+
+inline BYTE WrappedSample(std::int64_t value)
+{
+    int wrapped = int(value & 1023);
+    if (wrapped >= 512)
+        wrapped -= 1024;
+    return BYTE(std::clamp(wrapped + 128, 0, 255));
+}
+
+// A sample of the 1 x 1 inverse transform: the DC value dequantized, descaled by 8 and limited
+// through libjpeg's wrapping table.
+inline BYTE EighthSample(std::uint32_t dc, std::int32_t quant)
+{
+    return WrappedSample((std::int64_t(std::int16_t(dc)) * quant + 4) >> 3);
+}
+
+// libjpeg's YCbCr to RGB tables.
+struct CYccTables
+{
+    int crRed[256], cbBlue[256];
+    std::int32_t crGreen[256], cbGreen[256];
+    CYccTables()
+    {
+        constexpr int bits = 16;
+        auto fix = [](double x) { return std::int32_t(x * (1 << bits) + 0.5); };
+        for (int i = 0; i < 256; ++i) {
+            const std::int32_t x = i - 128;
+            crRed[i] = int((fix(1.40200) * x + (1 << (bits - 1))) >> bits);
+            cbBlue[i] = int((fix(1.77200) * x + (1 << (bits - 1))) >> bits);
+            crGreen[i] = -fix(0.71414) * x;
+            cbGreen[i] = -fix(0.34414) * x + (1 << (bits - 1));
+        }
+    }
+};
+
+// Decodes the scan libjpeg's header reading stopped at into the bitmap, one pixel a block;
+// false, with the bitmap untouched, for a picture this does not read (libjpeg then does).
+bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcept
+{
+    const int components = info.num_components;
+    if (info.progressive_mode || info.arith_code || info.data_precision != 8 || info.comps_in_scan != components ||
+        info.Ss != 0 || info.Se != 63 || info.Ah != 0 || info.Al != 0 || !info.src)
+        return false;
+    if (!(components == 1 && info.jpeg_color_space == JCS_GRAYSCALE) &&
+        !(components == 3 && info.jpeg_color_space == JCS_YCbCr))
+        return false;
+    const jpeg_component_info& luma = info.comp_info[0];
+    if (components == 3) {
+        if (luma.h_samp_factor < 1 || luma.h_samp_factor > 2 || luma.v_samp_factor < 1 || luma.v_samp_factor > 2)
+            return false;
+        for (int c = 1; c < 3; ++c)
+            if (info.comp_info[c].h_samp_factor != 1 || info.comp_info[c].v_samp_factor != 1)
+                return false;
+    }
+    try {
+        CEighthComponent scan[3];
+        // The DC tables by number, then the AC tables.
+        thread_local std::unique_ptr<CHuffmanTableCache> cache;
+        if (!cache)
+            cache = std::make_unique<CHuffmanTableCache>();
+        for (int i = 0; i < components; ++i) {
+            const jpeg_component_info& component = *info.cur_comp_info[i];
+            CEighthComponent& one = scan[i];
+            one.plane = component.component_index;
+            if (one.plane < 0 || one.plane >= components)
+                return false;
+            if (components > 1) {
+                one.across = component.h_samp_factor;
+                one.down = component.v_samp_factor;
+            }
+            const JQUANT_TBL* quant = component.quant_tbl_no >= 0 && component.quant_tbl_no < NUM_QUANT_TBLS
+                                          ? info.quant_tbl_ptrs[component.quant_tbl_no]
+                                          : nullptr;
+            const int dcNumber = component.dc_tbl_no, acNumber = component.ac_tbl_no;
+            if (!quant || dcNumber < 0 || dcNumber >= NUM_HUFF_TBLS || acNumber < 0 || acNumber >= NUM_HUFF_TBLS ||
+                !info.dc_huff_tbl_ptrs[dcNumber] || !info.ac_huff_tbl_ptrs[acNumber])
+                return false;
+            one.quant = quant->quantval[0];
+            one.table = quant;
+            one.quarters = components > 1 && i > 0 && luma.h_samp_factor == 2 && luma.v_samp_factor == 2;
+            one.dcTable = cache->Get(*info.dc_huff_tbl_ptrs[dcNumber], true);
+            one.acTable = cache->Get(*info.ac_huff_tbl_ptrs[acNumber], false);
+            if (!one.dcTable || !one.acTable)
+                return false;
+        }
+        const JDIMENSION width = info.image_width, height = info.image_height;
+        const int maxAcross = components > 1 ? luma.h_samp_factor : 1, maxDown = components > 1 ? luma.v_samp_factor : 1;
+        const std::size_t mcusAcross = (width + 8u * unsigned(maxAcross) - 1) / (8u * unsigned(maxAcross));
+        const std::size_t mcusDown = (height + 8u * unsigned(maxDown) - 1) / (8u * unsigned(maxDown));
+        // Each plane holds its blocks' samples, MCU padding included.
+        std::vector<BYTE> planes[3];
+        std::size_t planeWidth[3] = {0, 0, 0};
+        for (int i = 0; i < components; ++i) {
+            const std::size_t samples = scan[i].quarters ? 2 : 1;
+            planeWidth[scan[i].plane] = mcusAcross * std::size_t(scan[i].across) * samples;
+            planes[scan[i].plane].resize(planeWidth[scan[i].plane] * mcusDown * std::size_t(scan[i].down) * samples);
+        }
+        static const CQuarterWeights quarterWeights;
+        CScanBits bits{info.src->next_input_byte, info.src->next_input_byte + info.src->bytes_in_buffer};
+        const unsigned interval = info.restart_interval;
+        unsigned untilRestart = interval, restart = 0;
+        for (std::size_t mcuRow = 0; mcuRow < mcusDown; ++mcuRow)
+            for (std::size_t mcu = 0; mcu < mcusAcross; ++mcu) {
+                if (interval) {
+                    if (untilRestart == 0) {
+                        if (!bits.TakeMarker(int(JPEG_RST0 + restart)))
+                            return false;
+                        restart = (restart + 1) & 7;
+                        untilRestart = interval;
+                        for (int i = 0; i < components; ++i)
+                            scan[i].dc = 0;
+                    }
+                    --untilRestart;
+                }
+                for (int i = 0; i < components; ++i) {
+                    CEighthComponent& one = scan[i];
+                    const CHuffmanTable& dcTable = *one.dcTable;
+                    const CHuffmanTable& acTable = *one.acTable;
+                    BYTE* const plane = planes[one.plane].data();
+                    const std::size_t stride = planeWidth[one.plane];
+                    for (int down = 0; down < one.down; ++down)
+                        for (int across = 0; across < one.across; ++across) {
+                            bits.Fill();
+                            const int size = bits.Decode(dcTable);
+                            if (size < 0)
+                                return false;
+                            if (size) {
+                                const unsigned raw = bits.Peek(size);
+                                bits.Drop(size);
+                                const int diff = raw < (1u << (size - 1)) ? int(raw) - (1 << size) + 1 : int(raw);
+                                one.dc += std::uint32_t(diff);
+                            }
+                            const std::size_t y = mcuRow * std::size_t(one.down) + std::size_t(down);
+                            const std::size_t x = mcu * std::size_t(one.across) + std::size_t(across);
+                            if (one.quarters) {
+                                std::int16_t coefficients[64];
+                                coefficients[0] = std::int16_t(one.dc);
+                                std::uint64_t written = 1; // of those the quarters weigh
+                                for (int k = 1; k < 64; ++k) {
+                                    bits.Fill();
+                                    // Codes that end the block or pass only what weighs nothing.
+                                    const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
+                                    const int passed = int(step >> 4 & 127);
+                                    if (step && k + passed < 64 && k + passed <= kNextWeighed[std::size_t(k)]) {
+                                        bits.Drop(int(step & 15));
+                                        k += passed - 1;
+                                        if (step >> 11)
+                                            break;
+                                        continue;
+                                    }
+                                    const int symbol = bits.Decode(acTable);
+                                    if (symbol < 0)
+                                        return false;
+                                    const int extra = symbol & 15, run = symbol >> 4;
+                                    if (extra) {
+                                        k += run;
+                                        const unsigned raw = bits.Peek(extra);
+                                        bits.Drop(extra);
+                                        const int at = kZigZag[k];
+                                        coefficients[at] = std::int16_t(
+                                            raw < (1u << (extra - 1)) ? int(raw) - (1 << extra) + 1 : int(raw));
+                                        written |= (std::uint64_t(1) << at) & kQuarterWeighed;
+                                    } else if (run == 15) {
+                                        k += 15;
+                                    } else {
+                                        break;
+                                    }
+                                }
+                                if (bits.Overrun())
+                                    return false;
+                                if (written == 1) {
+                                    const BYTE sample = EighthSample(one.dc, one.quant);
+                                    plane[2 * y * stride + 2 * x] = plane[2 * y * stride + 2 * x + 1] = sample;
+                                    plane[(2 * y + 1) * stride + 2 * x] = plane[(2 * y + 1) * stride + 2 * x + 1] = sample;
+                                    continue;
+                                }
+                                std::int64_t sums[4] = {0, 0, 0, 0};
+                                for (; written; written &= written - 1) {
+                                        const int at = __builtin_ctzll(written), u = at % 8, v = at / 8;
+                                        const std::int64_t part = std::int64_t(coefficients[at]) *
+                                                                  one.table->quantval[at] * quarterWeights.weight[at];
+                                        const std::int64_t right = u % 2 ? -part : part;
+                                        sums[0] += part;
+                                        sums[1] += right;
+                                        sums[2] += v % 2 ? -part : part;
+                                        sums[3] += v % 2 ? -right : right;
+                                    }
+                                for (int q = 0; q < 4; ++q)
+                                    plane[(2 * y + std::size_t(q / 2)) * stride + 2 * x + std::size_t(q % 2)] =
+                                        WrappedSample((sums[q] + 32768) >> 16);
+                                continue;
+                            }
+                            for (int k = 1; k < 64;) {
+                                bits.Fill();
+                                const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
+                                const int passed = int(step >> 4 & 127);
+                                if (step && k + passed < 64) {
+                                    bits.Drop(int(step & 15));
+                                    k += passed;
+                                    if (step >> 11)
+                                        break;
+                                    continue;
+                                }
+                                const int symbol = bits.Decode(acTable);
+                                if (symbol < 0)
+                                    return false;
+                                const int extra = symbol & 15, run = symbol >> 4;
+                                if (extra) {
+                                    bits.Drop(extra);
+                                    k += run + 1;
+                                } else if (run == 15) {
+                                    k += 16;
+                                } else {
+                                    break;
+                                }
+                            }
+                            if (bits.Overrun())
+                                return false;
+                            plane[y * stride + x] = EighthSample(one.dc, one.quant);
+                        }
+                }
+            }
+        if (!bits.TakeMarker(JPEG_EOI))
+            return false;
+
+        const LONG outWidth = LONG((width + 7) / 8), outHeight = LONG((height + 7) / 8);
+        if (!bitmap.Create(outWidth, outHeight, 24))
+            return false;
+        const std::size_t stride = bitmap.GetStride();
+        BYTE* const pixels = bitmap.GetPixels();
+        static const CYccTables ycc;
+        for (LONG y = 0; y < outHeight; ++y) {
+            BYTE* out = pixels + std::size_t(outHeight - 1 - y) * stride;
+            const BYTE* lumaRow = planes[0].data() + std::size_t(y) * planeWidth[0];
+            if (components == 1) {
+                for (LONG x = 0; x < outWidth; ++x, out += 3)
+                    out[0] = out[1] = out[2] = lumaRow[x];
+                continue;
+            }
+            // Colour samples by the block, or in quarters of a block as many as the luma's.
+            const int acrossShift = scan[1].quarters ? 0 : maxAcross - 1, downShift = scan[1].quarters ? 0 : maxDown - 1;
+            const std::size_t chromaRow = std::size_t(y >> downShift);
+            const BYTE* cbRow = planes[1].data() + chromaRow * planeWidth[1];
+            const BYTE* crRow = planes[2].data() + chromaRow * planeWidth[2];
+            for (LONG x = 0; x < outWidth; ++x, out += 3) {
+                const int l = lumaRow[x], cb = cbRow[x >> acrossShift], cr = crRow[x >> acrossShift];
+                out[0] = BYTE(std::clamp(l + ycc.cbBlue[cb], 0, 255));
+                out[1] = BYTE(std::clamp(l + int((ycc.cbGreen[cb] + ycc.crGreen[cr]) >> 16), 0, 255));
+                out[2] = BYTE(std::clamp(l + ycc.crRed[cr], 0, 255));
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool RunJpegDecode(CJpegDecodeJob& job)
 {
     jpeg_decompress_struct info;
@@ -249,8 +803,8 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, job.bytes, static_cast<unsigned long>(job.size));
     jpeg_read_header(&info, TRUE);
+    job.headerSize = SIZE{LONG(info.image_width), LONG(info.image_height)};
     if (job.headerOnly) {
-        job.headerSize = SIZE{LONG(info.image_width), LONG(info.image_height)};
         jpeg_destroy_decompress(&info);
         return true;
     }
@@ -281,6 +835,11 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     info.scale_denom = job.scaleDenominator ? job.scaleDenominator
                                             : DenominatorForBox(info.image_width, info.image_height, job.boxWidth,
                                                                 job.boxHeight);
+    if (info.scale_denom == 8 && !cmyk && DecodeEighth(info, *job.bitmap)) {
+        SetJpegResolution(*job.bitmap, info.density_unit, info.X_density, info.Y_density, info.scale_denom);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     if (info.scale_denom > 1) {
         // A reduced picture for a thumbnail: the quicker transform and plain upsampling.
         info.dct_method = JDCT_IFAST;
@@ -297,14 +856,12 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     BYTE* const pixels = job.bitmap->GetPixels();
     const JDIMENSION height = info.output_height;
     if (cmyk) {
-        const std::size_t needed = std::size_t(info.output_width) * 4;
-        if (job.rowSize < needed) {
-            jpeg_destroy_decompress(&info);
-            return false;
-        }
+        // A four-component row, freed with the decompressor.
+        JSAMPROW const cmykRow = static_cast<JSAMPROW>((*info.mem->alloc_large)(
+            reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, std::size_t(info.output_width) * 4));
         const bool adobe = info.saw_Adobe_marker;
         while (info.output_scanline < height) {
-            JSAMPROW row = job.row;
+            JSAMPROW row = cmykRow;
             if (jpeg_read_scanlines(&info, &row, 1) != 1) {
                 jpeg_abort_decompress(&info);
                 jpeg_destroy_decompress(&info);
@@ -312,7 +869,7 @@ bool RunJpegDecode(CJpegDecodeJob& job)
             }
             BYTE* stored = pixels + std::size_t(height - info.output_scanline) * stride;
             for (JDIMENSION x = 0; x < info.output_width; ++x) {
-                const BYTE* p = job.row + 4 * x;
+                const BYTE* p = cmykRow + 4 * x;
                 stored[3 * x + 0] = InvertedCmykChannel(p[2], p[3], adobe);
                 stored[3 * x + 1] = InvertedCmykChannel(p[1], p[3], adobe);
                 stored[3 * x + 2] = InvertedCmykChannel(p[0], p[3], adobe);
@@ -341,13 +898,6 @@ bool DecodeJpeg(CJpegDecodeJob& job)
 {
     if (!job.bytes || job.size < 2 || job.size > 0xFFFFFFFFu)
         return false;
-    // A row for CMYK output, at most as wide as the widest picture a JPEG can hold.
-    SIZE size = GetJpegPixelSize(job.bytes, job.size);
-    if (size.cx <= 0 || size.cy <= 0)
-        return false;
-    std::vector<BYTE> row(std::size_t(size.cx) * 4);
-    job.row = row.data();
-    job.rowSize = row.size();
     job.bitmap->Clear();
     if (RunJpegDecode(job))
         return true;
@@ -578,7 +1128,8 @@ bool DecompressJpeg(const BYTE* bytes, std::size_t size, CDIBitmap& bitmap)
     return DecodeJpeg(job);
 }
 
-bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap)
+bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap,
+                          SIZE* whole)
 {
     CJpegDecodeJob job;
     job.bytes = bytes;
@@ -587,7 +1138,11 @@ bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int
     job.boxWidth = boxWidth;
     job.boxHeight = boxHeight;
     job.bitmap = &bitmap;
-    return DecodeJpeg(job);
+    if (!DecodeJpeg(job))
+        return false;
+    if (whole)
+        *whole = job.headerSize;
+    return true;
 }
 
 SIZE GetJpegPixelSize(const BYTE* bytes, std::size_t size)

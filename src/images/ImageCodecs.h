@@ -18,8 +18,10 @@ class CDIBitmap;
 // more than 1,024 pixels for each byte of the file. The bitmap is left empty on failure.
 bool DecompressJpeg(const BYTE* bytes, std::size_t size, CDIBitmap& bitmap);
 // The same at the smallest of libjpeg's scales 1/1, 1/2, 1/4 and 1/8 whose picture still fills
-// a box of boxWidth x boxHeight once fitted into it (for thumbnails).
-bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap);
+// a box of boxWidth x boxHeight once fitted into it (for thumbnails); whole, when given, receives
+// the picture's own size.
+bool DecompressJpegForBox(const BYTE* bytes, std::size_t size, int boxWidth, int boxHeight, CDIBitmap& bitmap,
+                          SIZE* whole = nullptr);
 // The size in the header (not scaled); 0 x 0 when it cannot be read.
 SIZE GetJpegPixelSize(const BYTE* bytes, std::size_t size);
 // Encodes a 24-bit bitmap at quality 1-100 with the bitmap's resolution as JFIF density (dots

@@ -203,6 +203,44 @@ TEST_F(AttachmentThumbnailDecodeTest, PicturesDecodedAheadHaveThePixelsOfOnesDec
     EXPECT_EQ(pictures.Decodes(), 2 * files.size()) << "each picture decoded once for each list";
 }
 
+TEST_F(AttachmentThumbnailDecodeTest, WhileAWorkerDecodesThePictureAskedForTheAskerDecodesTheLastStillWaiting)
+{
+    const std::size_t workers = std::size_t(PictureDecodeWorkerLimit());
+    std::vector<std::string> files;
+    // Enough that every worker starts and some still wait, however soon the workers take theirs.
+    for (std::size_t i = 0; i < 2 * workers + 2; ++i)
+        files.push_back(Jpeg(640, 480, int(i) + 20));
+    auto list = Thumbnails(files);
+    pictures.open = false;
+    list->DecodePicturesAhead();
+    {
+        std::unique_lock<std::mutex> hold(pictures.lock);
+        ASSERT_TRUE(pictures.changed.wait_for(hold, std::chrono::seconds(30),
+                                              [&] { return pictures.threads.size() == workers; }))
+            << "every worker holds a picture";
+    }
+    // The gate opens once a decode more has begun: the asking thread's own.
+    std::thread opener([&] {
+        {
+            std::unique_lock<std::mutex> hold(pictures.lock);
+            pictures.changed.wait_for(hold, std::chrono::seconds(30), [&] { return pictures.threads.size() > workers; });
+        }
+        pictures.Open();
+    });
+    const std::vector<CAttachment*> all = list->Attachments();
+    const bool first = all[0]->AsFileAttachment()->DecodePicture();
+    opener.join();
+    EXPECT_TRUE(first);
+    {
+        std::lock_guard<std::mutex> hold(pictures.lock);
+        ASSERT_GT(pictures.threads.size(), workers);
+        EXPECT_EQ(pictures.threads[workers], pictures.uiThread) << "the asking thread decoded while it waited";
+    }
+    for (CAttachment* attachment : all)
+        EXPECT_TRUE(attachment->AsFileAttachment()->DecodePicture());
+    EXPECT_EQ(pictures.Decodes(), files.size()) << "each picture decoded once, wherever it was";
+}
+
 TEST_F(AttachmentThumbnailDecodeTest, ADamagedPictureAmongGoodOnesFailsAlone)
 {
     const std::string good = Jpeg(900, 700, 5);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <jpeglib.h>
+
 #include "foundation/Threads.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
@@ -183,6 +185,114 @@ TEST(JpegCodec, ThumbnailsLookLikeTheWholePictureReduced)
     }
 }
 
+// A JPEG made by libjpeg with the luma sampling and restart interval given (1 component: grey).
+std::vector<BYTE> SampledJpeg(LONG width, LONG height, int components, int across, int down, unsigned restart)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    info.comp_info[0].h_samp_factor = across;
+    info.comp_info[0].v_samp_factor = down;
+    info.restart_interval = restart;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<BYTE> row(std::size_t(width) * std::size_t(components));
+    unsigned seed = 7;
+    while (info.next_scanline < info.image_height) {
+        const LONG y = LONG(info.next_scanline);
+        for (LONG x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                // Shading, a hard-edged patch and grain: coefficients of every kind.
+                const int shade = c == 0 ? int(x * 255 / width) : c == 1 ? int(y * 255 / height) : int((x + y) % 97 * 2);
+                const int patch = (x / 40 + y / 24) % 5 == 0 ? 90 : 0;
+                row[std::size_t(x) * std::size_t(components) + std::size_t(c)] =
+                    BYTE(std::clamp(shade + patch - 45 + int(seed >> 28), 0, 255));
+            }
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<BYTE> out(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return out;
+}
+
+// The same picture with a comment between its scan and its end: what follows a scan is read by
+// libjpeg, which then decodes the picture itself.
+std::vector<BYTE> WithCommentAfterScan(std::vector<BYTE> jpeg)
+{
+    const std::vector<BYTE> comment = {0xFF, 0xFE, 0x00, 0x04, 'k', 'v'};
+    jpeg.insert(jpeg.end() - 2, comment.begin(), comment.end());
+    return jpeg;
+}
+
+// The largest difference of a channel between two bitmaps of one size.
+int LargestDifference(const CDIBitmap& a, const CDIBitmap& b)
+{
+    const CSize size = a.GetDimensions();
+    int largest = 0;
+    for (LONG y = 0; y < size.cy; ++y)
+        for (LONG x = 0; x < 3 * size.cx; ++x)
+            largest = std::max(largest, std::abs(int(a.GetRow(y)[x]) - int(b.GetRow(y)[x])));
+    return largest;
+}
+
+TEST(JpegCodec, AnEighthOfEverySamplingAndRestartIntervalMatchesLibjpegsOwnReduction)
+{
+    struct Case { LONG width; LONG height; int components; int across; int down; unsigned restart; };
+    for (const Case& c : {Case{333, 117, 3, 2, 2, 0}, Case{333, 117, 3, 2, 2, 7}, Case{200, 161, 3, 2, 1, 1},
+                          Case{121, 200, 3, 1, 2, 3}, Case{99, 64, 3, 1, 1, 2}, Case{333, 117, 1, 1, 1, 5},
+                          Case{98, 71, 1, 2, 2, 0}}) {
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                                  std::to_string(c.components) + " " + std::to_string(c.across) + "x" +
+                                  std::to_string(c.down) + " restart " + std::to_string(c.restart);
+        const std::vector<BYTE> jpeg = SampledJpeg(c.width, c.height, c.components, c.across, c.down, c.restart);
+        CDIBitmap read, libjpegs;
+        ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), 8, 8, read)) << label;
+        const std::vector<BYTE> commented = WithCommentAfterScan(jpeg);
+        ASSERT_TRUE(DecompressJpegForBox(commented.data(), commented.size(), 8, 8, libjpegs)) << label;
+        ASSERT_EQ(read.GetDimensions(), libjpegs.GetDimensions()) << label;
+        EXPECT_EQ(read.GetDimensions(), CSize((c.width + 7) / 8, (c.height + 7) / 8)) << label;
+        // The same pixels; colour in quarters of a block may round a level apart (two in red or blue).
+        EXPECT_LE(LargestDifference(read, libjpegs), c.components == 3 && c.across == 2 && c.down == 2 ? 2 : 0)
+            << label;
+    }
+}
+
+// A damaged scan decodes as libjpeg decodes it, or fails as it fails.
+TEST(JpegCodec, AnEighthOfADamagedScanIsLibjpegsOwn)
+{
+    const std::vector<BYTE> jpeg = SampledJpeg(160, 96, 1, 1, 1, 4);
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            scan = i;
+    ASSERT_GT(scan, 0u);
+    for (std::size_t at = scan + 20; at < jpeg.size() - 2; at += 37) {
+        for (BYTE flip : {BYTE(0x01), BYTE(0x5A), BYTE(0xFF)}) {
+            std::vector<BYTE> damaged = jpeg;
+            damaged[at] ^= flip;
+            const std::vector<BYTE> commented = WithCommentAfterScan(damaged);
+            CDIBitmap read, libjpegs;
+            const bool decoded = DecompressJpegForBox(damaged.data(), damaged.size(), 8, 8, read);
+            ASSERT_EQ(decoded, DecompressJpegForBox(commented.data(), commented.size(), 8, 8, libjpegs)) << at;
+            if (decoded)
+                EXPECT_EQ(LargestDifference(read, libjpegs), 0) << at << " " << int(flip);
+        }
+    }
+}
+
 TEST(JpegCodec, DamagedAndTruncatedFilesFailAndLeaveTheBitmapEmpty)
 {
     CDIBitmap bitmap;
@@ -191,6 +301,8 @@ TEST(JpegCodec, DamagedAndTruncatedFilesFailAndLeaveTheBitmapEmpty)
     for (std::size_t length : {std::size_t(0), std::size_t(2), std::size_t(20), jpeg.size() / 3, jpeg.size() - 4}) {
         CDIBitmap back;
         EXPECT_FALSE(DecompressJpeg(jpeg.data(), length, back)) << length;
+        EXPECT_TRUE(back.IsEmpty()) << length;
+        EXPECT_FALSE(DecompressJpegForBox(jpeg.data(), length, 8, 8, back)) << length;
         EXPECT_TRUE(back.IsEmpty()) << length;
     }
     const std::vector<BYTE> text = {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'};
