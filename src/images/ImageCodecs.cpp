@@ -297,10 +297,11 @@ bool BuildHuffmanTable(const JHUFF_TBL& source, bool dc, CHuffmanTable& table)
     table.values = source.huffval;
     std::memset(table.symbols, 0, sizeof table.symbols);
     std::memset(table.steps, 0, sizeof table.steps);
+    // A DC symbol is a count of value bits, at most 15: every one, the long codes' too.
+    if (dc && std::any_of(source.huffval, source.huffval + count, [](UINT8 symbol) { return symbol > 15; }))
+        return false;
     for (int p = 0; p < count; ++p) {
         const int symbol = source.huffval[p];
-        if (dc && symbol > 15)
-            return false;
         const int l = sizes[p];
         if (l > kPeekBits)
             break;
@@ -436,15 +437,24 @@ struct CScanBits
 class CHuffmanTableCache
 {
 public:
-    // The table built from source; null for one libjpeg refuses.
+    // A new picture: the tables handed out for the last one may be replaced.
+    void BeginPicture() { ++m_picture; }
+    // The table built from source; null for one libjpeg refuses. A table handed out for this
+    // picture stays as it is until the next picture.
     const CHuffmanTable* Get(const JHUFF_TBL& source, bool dc)
     {
         for (CEntry& entry : m_entries)
             if (entry.used && entry.dc == dc && std::memcmp(entry.bits, source.bits, sizeof entry.bits) == 0 &&
-                std::memcmp(entry.values, source.huffval, sizeof entry.values) == 0)
+                std::memcmp(entry.values, source.huffval, sizeof entry.values) == 0) {
+                entry.picture = m_picture;
                 return &entry.table;
+            }
+        // A picture asks for at most 2 * NUM_HUFF_TBLS tables: one of the entries is free.
+        while (m_entries[m_next].used && m_entries[m_next].picture == m_picture)
+            m_next = (m_next + 1) % kEntries;
         CEntry& entry = m_entries[m_next];
         m_next = (m_next + 1) % kEntries;
+        entry.picture = m_picture;
         entry.used = false;
         std::memcpy(entry.bits, source.bits, sizeof entry.bits);
         std::memcpy(entry.values, source.huffval, sizeof entry.values);
@@ -461,12 +471,14 @@ private:
     struct CEntry
     {
         bool used = false, dc = false;
+        std::uint64_t picture = 0; // the last picture it was handed out for
         UINT8 bits[17];
         UINT8 values[256];
         CHuffmanTable table;
     };
     CEntry m_entries[kEntries];
     int m_next = 0;
+    std::uint64_t m_picture = 1;
 };
 
 struct CEighthComponent
@@ -594,6 +606,7 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
         thread_local std::unique_ptr<CHuffmanTableCache> cache;
         if (!cache)
             cache = std::make_unique<CHuffmanTableCache>();
+        cache->BeginPicture();
         for (int i = 0; i < components; ++i) {
             const jpeg_component_info& component = *info.cur_comp_info[i];
             CEighthComponent& one = scan[i];
@@ -623,6 +636,13 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
         const int maxAcross = components > 1 ? luma.h_samp_factor : 1, maxDown = components > 1 ? luma.v_samp_factor : 1;
         const std::size_t mcusAcross = (width + 8u * unsigned(maxAcross) - 1) / (8u * unsigned(maxAcross));
         const std::size_t mcusDown = (height + 8u * unsigned(maxDown) - 1) / (8u * unsigned(maxDown));
+        // A block takes two bits at the least (its DC code and the end of its block): a scan too
+        // short for its picture is libjpeg's, before any plane is made for it.
+        std::size_t blocksInMcu = 0;
+        for (int i = 0; i < components; ++i)
+            blocksInMcu += std::size_t(scan[i].across) * std::size_t(scan[i].down);
+        if (mcusAcross * mcusDown * blocksInMcu / 4 > info.src->bytes_in_buffer)
+            return false;
         // Each plane holds its blocks' samples, MCU padding included.
         std::vector<BYTE> planes[3];
         std::size_t planeWidth[3] = {0, 0, 0};

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -268,6 +269,67 @@ TEST(JpegCodec, AnEighthOfEverySamplingAndRestartIntervalMatchesLibjpegsOwnReduc
         EXPECT_LE(LargestDifference(read, libjpegs), c.components == 3 && c.across == 2 && c.down == 2 ? 2 : 0)
             << label;
     }
+}
+
+// A grey JPEG coded with the standard tables, two codes of one length in each swapped by the
+// variants given (0: as they stand): tables of their own, each as valid as the standard's.
+std::vector<BYTE> GreyJpegWithTables(int dcVariant, int acVariant)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 160;
+    info.image_height = 96;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    const auto swap = [](JHUFF_TBL& table, int variant) {
+        int start = 0;
+        for (int length = 1; variant && length <= 16; start += table.bits[length++])
+            if (table.bits[length] > variant) {
+                std::swap(table.huffval[start], table.huffval[start + variant]);
+                return;
+            }
+    };
+    swap(*info.dc_huff_tbl_ptrs[0], dcVariant);
+    swap(*info.ac_huff_tbl_ptrs[0], acVariant);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<BYTE> row(160);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < 160; ++x)
+            row[std::size_t(x)] = BYTE((x * 7 + int(info.next_scanline) * 13) % 251);
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<BYTE> out(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return out;
+}
+
+// The reduced decode keeps the tables of the last pictures; one that a picture already holds is
+// not replaced while the same picture builds another.
+TEST(JpegCodec, AnEighthKeepsThePicturesOwnTablesWhileItBuildsMore)
+{
+    CDIBitmap read;
+    // Four pictures of two tables each: every kept table taken, the oldest first to go.
+    for (int variant = 0; variant < 4; ++variant) {
+        const std::vector<BYTE> jpeg = GreyJpegWithTables(variant, variant);
+        ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), 8, 8, read)) << variant;
+    }
+    // The oldest DC table again, with an AC table not kept.
+    const std::vector<BYTE> jpeg = GreyJpegWithTables(0, 4);
+    ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), 8, 8, read));
+    const std::vector<BYTE> commented = WithCommentAfterScan(jpeg);
+    CDIBitmap libjpegs;
+    ASSERT_TRUE(DecompressJpegForBox(commented.data(), commented.size(), 8, 8, libjpegs));
+    ASSERT_EQ(read.GetDimensions(), libjpegs.GetDimensions());
+    EXPECT_EQ(LargestDifference(read, libjpegs), 0);
 }
 
 // A damaged scan decodes as libjpeg decodes it, or fails as it fails.
