@@ -386,7 +386,7 @@ FileResult CFileData::ArchiveFile(bool store)
     if (result != 0)
         return result;
 
-    std::vector<BYTE> buffer(DataFileArchiveBufferSize);
+    std::vector<BYTE> buffer(store ? DataFileArchiveBufferSize : DataFileReadBufferSize);
     CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
     auto ar = std::make_unique<CKorvaneArchive>(target, (store ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
                                                 int(buffer.size()), buffer.data());

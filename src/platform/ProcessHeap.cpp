@@ -17,9 +17,11 @@ namespace {
 
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kLargeReadTopPad = 32 << 20;
-// How far ahead of the heap's next allocation its pages are faulted in beside the reader.
-constexpr std::uintptr_t kFaultLead = std::uintptr_t(3) << 20;
-constexpr std::uintptr_t kFaultPiece = std::uintptr_t(256) << 10;
+// How far ahead of the heap's next allocation its pages are faulted in beside the reader: little
+// enough that the zeroed pages are still in the core's cache when the reader fills them, which
+// counts most where both threads share one core.
+constexpr std::uintptr_t kFaultLead = std::uintptr_t(512) << 10;
+constexpr std::uintptr_t kFaultPiece = std::uintptr_t(128) << 10;
 constexpr std::uintptr_t kPage = 4096;
 // A block that no free list of the heap holds while a read builds its items: it comes from the
 // heap's unused top, so its place is where the next allocations go.
