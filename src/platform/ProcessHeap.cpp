@@ -1,6 +1,7 @@
 #include "platform/ProcessHeap.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,6 +33,14 @@ std::mutex g_growthMutex;
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
+// The cores the calling thread may run on (several when that cannot be told).
+int AvailableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+}
+
 // Faults in the heap's pages just ahead of its allocations on a thread of its own, so that the
 // reader finds them there: the kernel's work of giving a page moves off the reading thread. The
 // pages' content stays as it is (a page in place is left alone, a new one comes zeroed, as on a
@@ -39,9 +48,17 @@ std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 class CHeapFaulter
 {
 public:
-    CHeapFaulter() : m_thread([this] { Run(); }) {}
+    // Without a core of its own the thread would only take turns with the reader: the reader then
+    // faults the pages in itself, still many at once.
+    explicit CHeapFaulter(bool ownThread)
+    {
+        if (ownThread)
+            m_thread = std::thread([this] { Run(); });
+    }
     ~CHeapFaulter()
     {
+        if (!m_thread.joinable())
+            return;
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
@@ -55,6 +72,13 @@ public:
     // The pages from `from` up to `to` are wanted (both on page bounds).
     void Want(std::uintptr_t from, std::uintptr_t to)
     {
+        if (!m_thread.joinable()) {
+            const std::uintptr_t at = std::max(m_done, from);
+            if (to > at)
+                madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE);
+            m_done = std::max(m_done, to);
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_done = std::max(m_done, from);
@@ -113,7 +137,7 @@ CLargeReadHeap::CLargeReadHeap()
     std::lock_guard lock(g_growthMutex);
     if (g_largeReads.fetch_add(1) == 0) {
         mallopt(M_TOP_PAD, kLargeReadTopPad);
-        g_faulter = std::make_unique<CHeapFaulter>();
+        g_faulter = std::make_unique<CHeapFaulter>(AvailableCores() > 1);
     }
 }
 
