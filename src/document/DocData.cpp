@@ -386,26 +386,44 @@ void CDocData::AppendKindStatusIcons(std::string& line)
         DisplayLine::AppendIcon(line, '=');
 }
 
+namespace {
+
+// The place of the first command start, command end or end marker in text, or its size.
+size_t FirstCaretStop(std::string_view text)
+{
+    size_t first = text.size();
+    for (const char stop : {kCmdStart, kCmdEnd, kEndMarker})
+        if (const void* at = std::memchr(text.data(), stop, first))
+            first = size_t(static_cast<const char*>(at) - text.data());
+    return first;
+}
+
+} // namespace
+
 void CDocData::SetCaret(int32_t pos)
 {
     const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
     pos = std::clamp(pos, 0, last);
     // The caret never stands inside a command: a 0x02 met first moves it to the command's start.
     // The text is read in place, before and after its gap.
-    const size_t end = std::min({static_cast<size_t>(last) + 1, static_cast<size_t>(pos) + 53, m_strText.size()});
+    const size_t from = static_cast<size_t>(pos);
+    const size_t end = std::min({static_cast<size_t>(last) + 1, from + 53, m_strText.size()});
     const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
-    for (size_t q = static_cast<size_t>(pos); q < end; ++q) {
-        const char c = q < head.size() ? head[q] : tail[q - head.size()];
-        if (static_cast<unsigned char>(c) >= 0x20)
-            continue;
-        if (c == kCmdStart || c == kEndMarker)
-            break;
-        if (c == kCmdEnd) {
-            const size_t start = m_strText.rfind(kCmdStart, q);
-            if (start != std::string::npos)
-                pos = static_cast<int32_t>(start);
-            break;
-        }
+    size_t stop = end;
+    if (from < head.size()) {
+        const std::string_view part = head.substr(from, std::min(end, head.size()) - from);
+        stop = from + FirstCaretStop(part);
+        if (stop == from + part.size())
+            stop = end;
+    }
+    if (stop == end && end > head.size()) {
+        const size_t start = std::max(from, head.size());
+        stop = start + FirstCaretStop(tail.substr(start - head.size(), end - start));
+    }
+    if (stop < end && (stop < head.size() ? head[stop] : tail[stop - head.size()]) == kCmdEnd) {
+        const size_t start = m_strText.rfind(kCmdStart, stop);
+        if (start != std::string::npos)
+            pos = static_cast<int32_t>(start);
     }
     m_nCaret = pos;
     DocumentHost().viewLink.Get().CaretMoved(this);
