@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
@@ -12,6 +13,7 @@
 #include "datafiles/FileSaving.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/compression.h"
+#include "elements/ElemRegistry.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
@@ -384,7 +386,7 @@ FileResult CFileData::ArchiveFile(bool store)
     if (result != 0)
         return result;
 
-    std::vector<BYTE> buffer(DataFileArchiveBufferSize);
+    std::vector<BYTE> buffer(store ? DataFileArchiveBufferSize : DataFileReadBufferSize);
     CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
     auto ar = std::make_unique<CKorvaneArchive>(target, (store ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
                                                 int(buffer.size()), buffer.data());
@@ -395,6 +397,9 @@ FileResult CFileData::ArchiveFile(bool store)
         CModificationLocker noMarks;
         noMarks.Lock();
         KeptPlace kept;
+        std::optional<CLiveTableBatch> manyItems;
+        if (!store)
+            manyItems.emplace();
         try {
             kept.Take(*this);
             ArchiveTree(*this, *ar, store, kept.folders);

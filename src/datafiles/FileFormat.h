@@ -98,7 +98,10 @@ constexpr int GenerationOfVersion(std::int32_t v)
 constexpr std::int16_t AppendedSameVersion = 1;
 constexpr std::int16_t PortableArchiveMarker = 0x5B7E;
 
-// The tree's body goes through one large buffer, so that the file sees few large writes and reads.
+// A save writes the tree's body through one large buffer, so that the file sees few large writes.
 constexpr std::size_t DataFileArchiveBufferSize = std::size_t(1) << 20;
+// A read goes through a smaller one that stays in the core's cache, and asks the heap for the
+// pages of the next items at each refill (see NoteHeapGrowth).
+constexpr std::size_t DataFileReadBufferSize = std::size_t(128) << 10;
 // Appended records are short, and each gives its unread bytes back to the file.
 constexpr std::size_t AppendedRecordBufferSize = 16384;

@@ -425,7 +425,18 @@ void CFontCmd::ResetAttributes(uint32_t mask)
 {
     m_state = 1;
     if ((mask & kAllFontAttributes) == kAllFontAttributes) {
-        StoreText(kDefaultFontCommand);
+        // A command reset already (the typing font at each new note) keeps its text.
+        static const CFontCmd reset = [] {
+            CFontCmd cmd;
+            cmd.StoreText(kDefaultFontCommand);
+            return cmd;
+        }();
+        if (m_text == reset.m_text) {
+            m_kind = reset.m_kind;
+            m_state = reset.m_state;
+        } else {
+            StoreText(reset.m_text);
+        }
         for (int i = 0; i < FA_COUNT; ++i)
             m_states[i] = kOnOffLetter[i] ? FS_SET : FS_DEFAULT;
         return;

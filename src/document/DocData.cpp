@@ -3,8 +3,6 @@
 #include "document/DocTemplateMarkers.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -390,23 +388,14 @@ void CDocData::AppendKindStatusIcons(std::string& line)
 
 namespace {
 
-// The index of the first byte below 0x20 among the n at p, n when none is.
-size_t FirstControlByte(const char* p, size_t n)
+// The place of the first command start, command end or end marker in text, or its size.
+size_t FirstCaretStop(std::string_view text)
 {
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            // The lowest byte flagged is one below 0x20 (a borrow only flags bytes above it).
-            if (const uint64_t below = (word - kOnes * 0x20) & ~word & (kOnes * 0x80))
-                return i + static_cast<size_t>(std::countr_zero(below)) / 8;
-        }
-    }
-    while (i < n && static_cast<unsigned char>(p[i]) >= 0x20)
-        ++i;
-    return i;
+    size_t first = text.size();
+    for (const char stop : {kCmdStart, kCmdEnd, kEndMarker})
+        if (const void* at = std::memchr(text.data(), stop, first))
+            first = size_t(static_cast<const char*>(at) - text.data());
+    return first;
 }
 
 } // namespace
@@ -417,26 +406,24 @@ void CDocData::SetCaret(int32_t pos)
     pos = std::clamp(pos, 0, last);
     // The caret never stands inside a command: a 0x02 met first moves it to the command's start.
     // The text is read in place, before and after its gap.
-    const size_t end = std::min({static_cast<size_t>(last) + 1, static_cast<size_t>(pos) + 53, m_strText.size()});
+    const size_t from = static_cast<size_t>(pos);
+    const size_t end = std::min({static_cast<size_t>(last) + 1, from + 53, m_strText.size()});
     const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
-    for (size_t q = static_cast<size_t>(pos); q < end;) {
-        const bool inHead = q < head.size();
-        const char* piece = inHead ? head.data() + q : tail.data() + (q - head.size());
-        const size_t count = (inHead ? std::min(end, head.size()) : end) - q;
-        const size_t k = FirstControlByte(piece, count);
-        q += k;
-        if (k == count)
-            continue;
-        const char c = piece[k];
-        if (c == kCmdStart || c == kEndMarker)
-            break;
-        if (c == kCmdEnd) {
-            const size_t start = m_strText.rfind(kCmdStart, q);
-            if (start != std::string::npos)
-                pos = static_cast<int32_t>(start);
-            break;
-        }
-        ++q;
+    size_t stop = end;
+    if (from < head.size()) {
+        const std::string_view part = head.substr(from, std::min(end, head.size()) - from);
+        stop = from + FirstCaretStop(part);
+        if (stop == from + part.size())
+            stop = end;
+    }
+    if (stop == end && end > head.size()) {
+        const size_t start = std::max(from, head.size());
+        stop = start + FirstCaretStop(tail.substr(start - head.size(), end - start));
+    }
+    if (stop < end && (stop < head.size() ? head[stop] : tail[stop - head.size()]) == kCmdEnd) {
+        const size_t start = m_strText.rfind(kCmdStart, stop);
+        if (start != std::string::npos)
+            pos = static_cast<int32_t>(start);
     }
     m_nCaret = pos;
     DocumentHost().viewLink.Get().CaretMoved(this);

@@ -47,17 +47,34 @@ size_t ClosedCommandEnd(const std::string& text, size_t r, char kind)
 
 bool NeedsRepairLook(char c) { return c == '\0' || c == kEndMarker || c == kCmdStart || c == kCmdEnd; }
 
+#if defined(__SSE2__)
+// The bytes of a piece that the repair must look at: 0x00 to 0x02 (by one unsigned minimum) and
+// the end marker.
+static_assert(kCmdStart == '\x01' && kCmdEnd == '\x02');
+inline __m128i RepairLooks(__m128i v, __m128i upToTwo, __m128i marker)
+{
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, upToTwo), v), _mm_cmpeq_epi8(v, marker));
+}
+#endif
+
 // The position of the next byte from `from` on that the repair must look at, or n.
 size_t NextRepairLook(const char* text, size_t from, size_t n)
 {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), start = _mm_set1_epi8(kCmdStart), end = _mm_set1_epi8(kCmdEnd),
-                  marker = _mm_set1_epi8(kEndMarker);
+    const __m128i upToTwo = _mm_set1_epi8(kCmdEnd), marker = _mm_set1_epi8(kEndMarker);
+    // A sound text has none: four pieces are asked at once, the one with a byte then alone.
+    for (; from + 64 <= n; from += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(text + from);
+        const __m128i a = RepairLooks(_mm_loadu_si128(p), upToTwo, marker);
+        const __m128i b = RepairLooks(_mm_loadu_si128(p + 1), upToTwo, marker);
+        const __m128i c = RepairLooks(_mm_loadu_si128(p + 2), upToTwo, marker);
+        const __m128i d = RepairLooks(_mm_loadu_si128(p + 3), upToTwo, marker);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0)
+            break;
+    }
     for (; from + 16 <= n; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, start)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, marker)));
-        if (const int mask = _mm_movemask_epi8(hits))
+        if (const int mask = _mm_movemask_epi8(RepairLooks(v, upToTwo, marker)))
             return from + size_t(__builtin_ctz(unsigned(mask)));
     }
 #endif

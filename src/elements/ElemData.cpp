@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -121,8 +122,7 @@ class CLiveTable
 public:
     void Set(const CElementData* element, uint64_t serial)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
-            Grow();
+        Reserve(1);
         Slot& slot = m_slots[Find(element)];
         if (!slot.element) {
             slot.element = element;
@@ -158,6 +158,18 @@ public:
         return slot.element ? &slot.serial : nullptr;
     }
     size_t Size() const { return m_count; }
+    // Room for more entries without a growth on their Set.
+    void Reserve(size_t more)
+    {
+        while ((m_count + more) * 2 > m_slots.size())
+            Grow();
+    }
+    // Asks for the memory of the element's slot ahead of its Set.
+    void Prefetch(const CElementData* element) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(element)], 1);
+    }
 
 private:
     struct Slot {
@@ -193,6 +205,53 @@ private:
 CLiveTable g_liveSet;
 std::atomic<uint64_t> g_nextSerial{1};
 
+} // namespace
+
+// The elements a thread made inside a CLiveTableBatch and not yet entered into the table, the
+// oldest first; each waits there while the memory of its slot comes. Newer than the table's
+// entry of the same element, if it has one.
+struct CLiveWaiting
+{
+    static constexpr size_t kDepth = 4;
+    struct Entry {
+        const CElementData* element = nullptr;
+        uint64_t serial = 0;
+    };
+    Entry entries[kDepth];
+    size_t count = 0;
+
+    Entry* Find(const CElementData* element)
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (entries[i].element == element)
+                return &entries[i];
+        return nullptr;
+    }
+    void Remove(Entry* entry)
+    {
+        std::copy(entry + 1, entries + count, entry);
+        --count;
+    }
+    // Enters the oldest into the table; its room there was reserved when it came.
+    void EnterOldest()
+    {
+        g_liveSet.Set(entries[0].element, entries[0].serial);
+        Remove(&entries[0]);
+    }
+};
+namespace {
+// Every thread's waiting elements, for the questions of any thread (under g_liveMutex).
+std::vector<CLiveWaiting*> g_waiting;
+thread_local CLiveWaiting* t_waiting = nullptr;
+
+CLiveWaiting::Entry* FindWaiting(const CElementData* element)
+{
+    for (CLiveWaiting* waiting : g_waiting)
+        if (CLiveWaiting::Entry* entry = waiting->Find(element))
+            return entry;
+    return nullptr;
+}
+
 // Guards the weak-reference registry.
 std::mutex g_refMutex;
 std::unordered_map<CElementData*, std::unordered_set<CElementRef*>> g_refsByElement;
@@ -212,14 +271,31 @@ uint64_t NextSerial() { return g_nextSerial.fetch_add(1); }
 void EnterLiveSet(CElementData* element, uint64_t serial)
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    g_liveSet.Set(element, serial);
+    CLiveWaiting* waiting = t_waiting;
+    if (!waiting) {
+        g_liveSet.Set(element, serial);
+    } else if (CLiveWaiting::Entry* entry = waiting->Find(element)) {
+        entry->serial = serial;
+    } else {
+        g_liveSet.Reserve(waiting->count + 1);
+        if (waiting->count == CLiveWaiting::kDepth)
+            waiting->EnterOldest();
+        waiting->entries[waiting->count++] = {element, serial};
+        g_liveSet.Prefetch(element);
+    }
     g_liveMutex.unlock();
 }
 
 bool LeaveLiveSet(CElementData* element)
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    bool erased = g_liveSet.Erase(element);
+    bool erased = false;
+    for (CLiveWaiting* waiting : g_waiting)
+        if (CLiveWaiting::Entry* entry = waiting->Find(element)) {
+            waiting->Remove(entry);
+            erased = true;
+        }
+    erased = g_liveSet.Erase(element) || erased;
     g_liveMutex.unlock();
     return erased;
 }
@@ -231,7 +307,7 @@ bool IsLiveElement(const CElementData* element)
     ASSERT(element);
     if (!element) return false;
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    bool live = g_liveSet.Get(element) != nullptr;
+    bool live = FindWaiting(element) != nullptr || g_liveSet.Get(element) != nullptr;
     g_liveMutex.unlock();
     return live;
 }
@@ -241,7 +317,8 @@ bool IsLiveElement(const CElementData* element, uint64_t serial)
     ASSERT(element);
     if (!element) return false;
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    const uint64_t* known = g_liveSet.Get(element);
+    const CLiveWaiting::Entry* waiting = FindWaiting(element);
+    const uint64_t* known = waiting ? &waiting->serial : g_liveSet.Get(element);
     bool live = known && *known == serial;
     g_liveMutex.unlock();
     return live;
@@ -257,8 +334,41 @@ size_t GetLiveElementCount()
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
     size_t n = g_liveSet.Size();
+    for (const CLiveWaiting* waiting : g_waiting)
+        for (size_t i = 0; i < waiting->count; ++i)
+            if (!g_liveSet.Get(waiting->entries[i].element))
+                ++n;
     g_liveMutex.unlock();
     return n;
+}
+
+CLiveTableBatch::CLiveTableBatch()
+{
+    if (t_waiting)
+        return; // the outer one enters them
+    auto waiting = std::make_unique<CLiveWaiting>();
+    LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
+    try {
+        g_waiting.push_back(waiting.get());
+    } catch (...) {
+        g_liveMutex.unlock();
+        throw;
+    }
+    g_liveMutex.unlock();
+    t_waiting = m_waiting = waiting.release();
+}
+
+CLiveTableBatch::~CLiveTableBatch()
+{
+    if (!m_waiting)
+        return;
+    LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
+    while (m_waiting->count > 0)
+        m_waiting->EnterOldest();
+    g_waiting.erase(std::find(g_waiting.begin(), g_waiting.end(), m_waiting));
+    g_liveMutex.unlock();
+    t_waiting = nullptr;
+    delete m_waiting;
 }
 
 // ---- Weak references ------------------------------------------------------------------------------

@@ -71,6 +71,23 @@ bool IsLiveElement(const CElementData* element, uint64_t serial);
 void RegisterLiveElement(CElementData* element);
 size_t GetLiveElementCount();
 
+struct CLiveWaiting;
+// While one lives, the elements its thread makes enter the live set a few elements late: the
+// memory of each one's place is asked for when it is made and written when later ones come, so
+// that a read of many items does not wait on that memory for each. They count as live from the
+// start all the same; the last enter when it goes.
+class CLiveTableBatch
+{
+public:
+    CLiveTableBatch();
+    ~CLiveTableBatch();
+    CLiveTableBatch(const CLiveTableBatch&) = delete;
+    CLiveTableBatch& operator=(const CLiveTableBatch&) = delete;
+
+private:
+    CLiveWaiting* m_waiting = nullptr;
+};
+
 // Lock exemption of one thread for one element (the worker removal hand-off).
 bool IsLockExempt(const CElementData* element);
 void AddLockExemption(const CElementData* element);    // for the calling thread

@@ -1,6 +1,7 @@
 #include "platform/ProcessHeap.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,9 +18,11 @@ namespace {
 
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kLargeReadTopPad = 32 << 20;
-// How far ahead of the heap's next allocation its pages are faulted in beside the reader.
-constexpr std::uintptr_t kFaultLead = std::uintptr_t(3) << 20;
-constexpr std::uintptr_t kFaultPiece = std::uintptr_t(256) << 10;
+// How far ahead of the heap's next allocation its pages are faulted in beside the reader: little
+// enough that the zeroed pages are still in the core's cache when the reader fills them, which
+// counts most where both threads share one core.
+constexpr std::uintptr_t kFaultLead = std::uintptr_t(512) << 10;
+constexpr std::uintptr_t kFaultPiece = std::uintptr_t(128) << 10;
 constexpr std::uintptr_t kPage = 4096;
 // A block that no free list of the heap holds while a read builds its items: it comes from the
 // heap's unused top, so its place is where the next allocations go.
@@ -30,6 +33,14 @@ std::mutex g_growthMutex;
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
+// The cores the calling thread may run on (several when that cannot be told).
+int AvailableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+}
+
 // Faults in the heap's pages just ahead of its allocations on a thread of its own, so that the
 // reader finds them there: the kernel's work of giving a page moves off the reading thread. The
 // pages' content stays as it is (a page in place is left alone, a new one comes zeroed, as on a
@@ -37,9 +48,17 @@ std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 class CHeapFaulter
 {
 public:
-    CHeapFaulter() : m_thread([this] { Run(); }) {}
+    // Without a core of its own the thread would only take turns with the reader: the reader then
+    // faults the pages in itself, still many at once.
+    explicit CHeapFaulter(bool ownThread)
+    {
+        if (ownThread)
+            m_thread = std::thread([this] { Run(); });
+    }
     ~CHeapFaulter()
     {
+        if (!m_thread.joinable())
+            return;
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
@@ -53,6 +72,13 @@ public:
     // The pages from `from` up to `to` are wanted (both on page bounds).
     void Want(std::uintptr_t from, std::uintptr_t to)
     {
+        if (!m_thread.joinable()) {
+            const std::uintptr_t at = std::max(m_done, from);
+            if (to > at)
+                madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE);
+            m_done = std::max(m_done, to);
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_done = std::max(m_done, from);
@@ -111,7 +137,7 @@ CLargeReadHeap::CLargeReadHeap()
     std::lock_guard lock(g_growthMutex);
     if (g_largeReads.fetch_add(1) == 0) {
         mallopt(M_TOP_PAD, kLargeReadTopPad);
-        g_faulter = std::make_unique<CHeapFaulter>();
+        g_faulter = std::make_unique<CHeapFaulter>(AvailableCores() > 1);
     }
 }
 

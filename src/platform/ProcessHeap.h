@@ -9,9 +9,10 @@
 void ConfigureProcessHeap();
 
 // While one lives, the heap grows in steps of 32 MB and a thread of its own faults the pages in
-// just ahead of the heap's allocations: a read that builds hundreds of megabytes of items (a large
-// data file's load) then finds its memory there instead of waiting on the kernel for each page.
-// The reader calls NoteHeapGrowth as it goes.
+// just ahead of the heap's allocations (in a process of one core the reader does so itself at each
+// NoteHeapGrowth, many pages in one call): a read that builds hundreds of megabytes of items (a
+// large data file's load) then finds its memory there instead of waiting on the kernel for each
+// page. The reader calls NoteHeapGrowth as it goes.
 class CLargeReadHeap
 {
 public:

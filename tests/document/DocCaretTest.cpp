@@ -42,6 +42,30 @@ TEST_F(CaretTest, CaretRuleHoldsWhereverTheGapStands)
         }
 }
 
+TEST_F(CaretTest, ACommandEndIsSeenUpToItsReachOnBothSidesOfTheTextsGap)
+{
+    // A link's 0x02 moves a caret to the link's start from up to 52 bytes before it, over line
+    // breaks and other control bytes, wherever the text's gap lies.
+    const std::string link = D("x{CH:") + std::string(30, 'a') + "\r\t" + std::string(1, '\0') +
+                             std::string(50, 'a') + D("|u}tail$");
+    for (int gapAt = -1; gapAt < 90; gapAt += 7) {
+        doc.SetRaw(link, 0);
+        std::string expected = link;
+        if (gapAt >= 0) {
+            // An insertion leaves the gap after it.
+            doc.InsertTextAt(gapAt + 2, "b");
+            expected.insert(size_t(gapAt) + 2, "b");
+        }
+        const int32_t close = int32_t(expected.find('\x02'));
+        struct Case { int32_t to; int32_t caret; };
+        for (const Case& c : {Case{close - 52, 1}, Case{close - 53, close - 53}, Case{close, 1},
+                              Case{close + 1, close + 1}, Case{1, 1}, Case{0, 0}}) {
+            doc.SetCaret(c.to);
+            EXPECT_EQ(doc.GetCaret(), c.caret) << "to " << c.to << ", gap at " << gapAt;
+        }
+    }
+}
+
 TEST_F(CaretTest, CharacterStepsAtTheEndsAndOverCommands)
 {
     doc.Set("{F12A:-}^ab$");

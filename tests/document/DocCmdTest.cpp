@@ -318,6 +318,21 @@ TEST_F(CommandTest, ResetAttributesBySelection)
     EXPECT_EQ(cmd.GetState(FA_COLOR), FS_SET);
     cmd.ResetAttributes(kAllFontAttributes);
     EXPECT_EQ(cmd.GetText(), kDefaultFontCommand);
+    // A reset command reset again ends as the first reset did, whatever its states were meanwhile.
+    auto look = [](const CFontCmd& font) {
+        std::vector<int32_t> seen = {font.GetCommandState(), font.GetKind()};
+        for (int i = 0; i < FA_COUNT; ++i)
+            seen.push_back(font.GetState(i));
+        return seen;
+    };
+    const std::vector<int32_t> reset = look(cmd);
+    cmd.SetState(2);
+    cmd.SetAttributeMixed(FA_BOLD);
+    ASSERT_EQ(cmd.GetText(), kDefaultFontCommand);
+    ASSERT_NE(look(cmd), reset);
+    cmd.ResetAttributes(kAllFontAttributes);
+    EXPECT_EQ(cmd.GetText(), kDefaultFontCommand);
+    EXPECT_EQ(look(cmd), reset);
 
     CFontCmd broken(D("{Fxx}"));
     broken.ResetAttributes(0x002);

@@ -185,19 +185,33 @@ TEST_F(DocTextTest, RepairMakesDamagedTextsValid)
 
 TEST_F(DocTextTest, RepairFindsDamageAtEveryPlaceOfALongText)
 {
-    // Long plain runs are passed over in pieces; a damaged byte in any place of a piece is seen.
-    const std::string plain(48, 'w');
-    for (size_t at = 0; at < plain.size(); ++at) {
-        std::string text = plain;
-        text[at] = D("}")[0];
-        text[(at + 17) % plain.size()] = '\0';
-        int32_t caret = int32_t(plain.size()), anchor = -1;
-        DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
-        std::string expected = plain;
-        expected[(at + 17) % plain.size()] = ' ';
-        expected.erase(at, 1);
-        EXPECT_EQ(R(text), expected + "$") << "damage at " << at;
-        EXPECT_EQ(caret, int32_t(plain.size()) - 1) << "damage at " << at;
+    // Long plain runs are passed over in pieces; a damaged byte in any place of a piece is seen,
+    // and the control bytes next to the damaged ones stay as they are.
+    for (const size_t length : {size_t(48), size_t(200)}) {
+        std::string plain(length, 'w');
+        for (size_t i = 5; i < length; i += 29)
+            plain[i] = "\x03\x16\x18\x1F\r\t\x7F\xFF"[(i / 29) % 8];
+        for (const char blank : {'\0', D("$")[0]}) {
+            for (size_t at = 0; at < length; ++at) {
+                const size_t blankAt = (at + 17) % length;
+                if (blank == D("$")[0] && blankAt == length - 1)
+                    continue; // the text's own end
+                std::string text = plain;
+                text[at] = D("}")[0];
+                text[blankAt] = blank;
+                int32_t caret = int32_t(length), anchor = -1;
+                DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
+                std::string expected = plain;
+                expected[blankAt] = ' ';
+                expected.erase(at, 1);
+                EXPECT_EQ(R(text), R(expected) + "$") << "damage at " << at << " of " << length;
+                EXPECT_EQ(caret, int32_t(length) - 1) << "damage at " << at << " of " << length;
+            }
+        }
+        std::string sound = plain + D("$");
+        int32_t caret = 0, anchor = -1;
+        DocText::RepairDocumentText(sound, nullptr, caret, anchor, true);
+        EXPECT_EQ(R(sound), R(plain) + "$") << length;
     }
 }
 

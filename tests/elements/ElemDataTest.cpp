@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "elements/ElemDataInternal.h"
@@ -108,6 +109,63 @@ TEST_F(ElementObjectTest, LiveChecksStayRightThroughManyCreationsAndDeletions)
     EXPECT_EQ(GetLiveElementCount(), before + alive);
     notes.clear();
     EXPECT_EQ(GetLiveElementCount(), before);
+}
+
+TEST_F(ElementObjectTest, ElementsMadeInABatchAreLiveFromTheStartForEveryThread)
+{
+    const size_t before = GetLiveElementCount();
+    std::vector<std::unique_ptr<TestNote>> notes;
+    std::vector<uint64_t> serials;
+    auto liveOnAnotherThread = [](const CElementData* element, uint64_t serial) {
+        bool live = false;
+        std::thread([&] { live = IsLiveElement(element, serial); }).join();
+        return live;
+    };
+    {
+        CLiveTableBatch batch;
+        CLiveTableBatch inner; // a read inside a read
+        for (int i = 0; i < 3000; ++i) {
+            notes.push_back(std::make_unique<TestNote>());
+            serials.push_back(notes.back()->GetSerial());
+            ASSERT_TRUE(IsLiveElement(notes.back().get(), serials.back())) << i;
+            ASSERT_FALSE(IsLiveElement(notes.back().get(), serials.back() + 1)) << i;
+            // The newest and one a few before go again at once, as a replaced placeholder does.
+            if (i % 10 == 9) {
+                notes.back().reset();
+                notes[notes.size() - 3].reset();
+            }
+            if (i % 500 == 0)
+                ASSERT_TRUE(liveOnAnotherThread(notes.front().get(), serials.front()));
+        }
+        ASSERT_TRUE(liveOnAnotherThread(notes[notes.size() - 2].get(), serials[notes.size() - 2]));
+        // Entered again while it waits, and again once in the table: still one element.
+        RegisterLiveElement(notes[notes.size() - 2].get());
+        RegisterLiveElement(notes.front().get());
+        size_t alive = 0;
+        for (size_t i = 0; i < notes.size(); ++i)
+            if (notes[i]) {
+                ++alive;
+                ASSERT_TRUE(IsLiveElement(notes[i].get(), serials[i])) << i;
+            }
+        EXPECT_EQ(GetLiveElementCount(), before + alive);
+    }
+    size_t alive = 0;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (!notes[i])
+            continue;
+        ++alive;
+        ASSERT_TRUE(IsLiveElement(notes[i].get(), serials[i])) << i;
+    }
+    EXPECT_EQ(GetLiveElementCount(), before + alive);
+    std::vector<const CElementData*> gone;
+    for (auto& note : notes)
+        if (note) {
+            gone.push_back(note.get());
+            note.reset();
+        }
+    EXPECT_EQ(GetLiveElementCount(), before);
+    for (const CElementData* element : gone)
+        ASSERT_FALSE(IsLiveElement(element));
 }
 
 TEST_F(ElementObjectTest, WeakReferenceFollowsReassignment)
