@@ -43,6 +43,7 @@
 #include "app/ui/PresentationDlg.h"
 #include "app/ui/TransporterIcon.h"
 #include "calendar/CalData.h"
+#include "calendar_views/ui/TicklerBar.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
@@ -511,6 +512,7 @@ void CKvwApp::PrepareDuringShiftProbe()
     (void)dc.GetTextExtent("Korvane");
     PaintPicturesAhead();
     PaintSelectorIconsAhead();
+    PrepareTicklerBarFonts();
 }
 
 bool CKvwApp::AskForCrashReport(std::string& description)
