@@ -79,6 +79,7 @@
 #include "platform/ui/WxUiPoster.h"
 #include "platform/ui/WxFirstAllocation.h"
 #include "selector/SmartFolders.h"
+#include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
 #include "selector/ui/SelectorIcons.h"
 #include "views/ui/ElemView.h"
@@ -513,6 +514,7 @@ void CKvwApp::PrepareDuringShiftProbe()
     PaintPicturesAhead();
     PaintSelectorIconsAhead();
     PrepareTicklerBarFonts();
+    PrepareContextPaneFont();
 }
 
 bool CKvwApp::AskForCrashReport(std::string& description)
