@@ -25,6 +25,9 @@
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
 #include "platform/InstanceChannel.h"
+#include "platform/UiBridge.h"
+#include "app/Closing.h"
+#include "foundation/Threads.h"
 #include "views/Speller.h"
 #include "foundation/ProductVersion.h"
 
@@ -212,7 +215,12 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     const std::string instanceFolder = InstanceFolder();
     if (!instanceFolder.empty())
         mkdir((instanceFolder + "KV_TMP").c_str(), 0700);
-    AppHost().mailAtExit.Get().OfferUnsentMail();
+    // The unsent-mail question walks the whole tree: it is asked once the event loop runs, while
+    // the window manager shows the main window.
+    PostToUiThread([] {
+        if (!IsAppClosingDown() && !HasCloseDownRun())
+            AppHost().mailAtExit.Get().OfferUnsentMail();
+    });
     if (m_registry.ReadString("has_mail", "") == "1")
         m_registry.WriteString("has_mail", "");
     return true;

@@ -208,6 +208,32 @@ protected:
     std::vector<std::unique_ptr<CApp>> m_apps;
 };
 
+class CCountingMailQuestions : public IMailExitQuestions
+{
+public:
+    int offers = 0;
+    void OfferUnsentMail() override { ++offers; }
+};
+
+// The offer of the messages that failed walks the whole tree: it comes once the started
+// program's event loop runs, not between the loaded tree and the main window's first paint.
+TEST_F(AppStartupTest, TheUnsentMailOfferComesOnceTheEventLoopRuns)
+{
+    CCountingMailQuestions mail;
+    IMailExitQuestions* previous = AppHost().mailAtExit.Install(&mail);
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    const bool started = Start(app);
+    const int offersDuringStart = mail.offers;
+    m_loop->RunPending();
+    AppHost().mailAtExit.Install(previous);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(ui.mainWindowShown);
+    EXPECT_EQ(offersDuringStart, 0);
+    EXPECT_EQ(mail.offers, 1) << "asked once, after the start";
+    app.ClearCrashMarker();
+}
+
 TEST_F(AppStartupTest, FirstStartCreatesARootFileThatTheNextStartLoads)
 {
     CFakeAppUi ui;

@@ -1,9 +1,11 @@
 #include "calendar_views/ui/TicklerBar.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <ctime>
+#include <map>
 
 #include "calendar_views/TicklerCells.h"
 #include "foundation/ColorUtil.h"
@@ -16,6 +18,18 @@
 
 namespace {
 const wxColour kDayColour(255, 255, 0);
+// The pixel heights of the clear box's and the topic box's letters.
+constexpr int kClearBoxPixels = 10, kTopicBoxPixels = 12;
+
+// A font of a pixel height is found by measuring: each height is made once.
+const wxFont& BoxFont(int pixels)
+{
+    static auto& fonts = *new std::map<int, wxFont>;
+    auto found = fonts.find(pixels);
+    if (found == fonts.end())
+        found = fonts.emplace(pixels, wxFont(wxFontInfo(wxSize(0, pixels)).FaceName("Arial"))).first;
+    return found->second;
+}
 const wxColour kWeekendColour(255, 0, 0);
 const wxColour kHourColour(0, 0, 255);
 
@@ -178,8 +192,7 @@ void CTicklerBar::OnPaint(wxPaintEvent&)
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(kDayColour));
         dc.DrawRectangle(r);
-        wxFont font(wxFontInfo(wxSize(0, pixels)).FaceName("Arial"));
-        dc.SetFont(font);
+        dc.SetFont(BoxFont(pixels));
         dc.SetTextForeground(ToWxColour(AutoTextColor(FromWxColour(kDayColour))));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         const wxSize extent = dc.GetTextExtent(text);
@@ -188,9 +201,9 @@ void CTicklerBar::OnPaint(wxPaintEvent&)
             DrawEdge(dc, r, true);
     };
     if (m_data.clearBox)
-        box(g.clearLeft, g.clearRight, "0", 10);
+        box(g.clearLeft, g.clearRight, "0", kClearBoxPixels);
     if (m_data.topicBox)
-        box(g.topicLeft, g.topicRight, "L", 12);
+        box(g.topicLeft, g.topicRight, "L", kTopicBoxPixels);
 }
 
 void CTicklerBar::OnLeftDown(wxMouseEvent& event)
@@ -220,6 +233,16 @@ void CTicklerBar::OnMotion(wxMouseEvent& event)
         SetToolTip(CodePageToWx(tip));
     }
     event.Skip();
+}
+
+void PrepareTicklerBarFonts()
+{
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    for (const int pixels : {kClearBoxPixels, kTopicBoxPixels}) {
+        dc.SetFont(BoxFont(pixels));
+        (void)dc.GetTextExtent("0L");
+    }
 }
 
 ITicklerBandPane* CreateTicklerBarPane(wxWindow* rebar, const TicklerBarData& data)

@@ -54,3 +54,5 @@ private:
 
 // The band's bar in the rebar, of its band size for the record.
 ITicklerBandPane* CreateTicklerBarPane(wxWindow* rebar, const TicklerBarData& data);
+// The fonts of the bar's boxes made and their faces loaded, ahead of the first bar's paint.
+void PrepareTicklerBarFonts();

@@ -43,6 +43,7 @@
 #include "app/ui/PresentationDlg.h"
 #include "app/ui/TransporterIcon.h"
 #include "calendar/CalData.h"
+#include "calendar_views/ui/TicklerBar.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
@@ -78,6 +79,9 @@
 #include "platform/ui/WxUiPoster.h"
 #include "platform/ui/WxFirstAllocation.h"
 #include "selector/SmartFolders.h"
+#include "selector/ui/ContextPane.h"
+#include "selector/ui/Selector.h"
+#include "selector/ui/SelectorIcons.h"
 #include "views/ui/ElemView.h"
 
 #ifndef KV_RESOURCE_DIR
@@ -475,6 +479,9 @@ void CKvwApp::ShowMainWindow()
 {
     if (!m_mainFrame)
         return;
+    // The selector's lines are there for its first paint, not from the first idle time on.
+    if (CSelectorBox* box = GetMainSelectorBox())
+        box->RebuildIfDue();
     m_mainFrame->ShowPlaced();
     m_mainFrame->LayoutPanes();
 }
@@ -505,6 +512,9 @@ void CKvwApp::PrepareDuringShiftProbe()
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     (void)dc.GetTextExtent("Korvane");
     PaintPicturesAhead();
+    PaintSelectorIconsAhead();
+    PrepareTicklerBarFonts();
+    PrepareContextPaneFont();
 }
 
 bool CKvwApp::AskForCrashReport(std::string& description)

@@ -5,6 +5,8 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
@@ -24,7 +26,26 @@ namespace {
 
 wxString Label(const std::string& name) { return CodePageToWx(name); }
 
+constexpr int kTabFontPixels = 12;
+
+// The tabs' font: the pane's font, no higher than 12 pixels. A font's pixel height is found by
+// measuring it: each font is capped once.
+wxFont CappedTabFont(const wxFont& font)
+{
+    static auto& capped = *new std::vector<std::pair<wxFont, wxFont>>;
+    for (const auto& [from, to] : capped)
+        if (from == font)
+            return to;
+    wxFont tab = font;
+    if (tab.GetPixelSize().GetHeight() > kTabFontPixels)
+        tab.SetPixelSize(wxSize(0, kTabFontPixels));
+    capped.emplace_back(font, tab);
+    return tab;
+}
+
 } // namespace
+
+void PrepareContextPaneFont() { (void)CappedTabFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)); }
 
 CContextPane::CContextPane(wxWindow* parent)
     : CBasePane(parent, IDW_CONTEXT_PANE, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, "kvContextPane", false)
@@ -60,13 +81,7 @@ CRootFileData* CContextPane::Root() const
 
 int CContextPane::RowHeight() { return ConvertDialogToPixels(wxSize(0, 8)).GetHeight() * 10 / 8; }
 
-wxFont CContextPane::TabFont() const
-{
-    wxFont font = GetFont();
-    if (font.GetPixelSize().GetHeight() > 12)
-        font.SetPixelSize(wxSize(0, 12));
-    return font;
-}
+wxFont CContextPane::TabFont() const { return CappedTabFont(GetFont()); }
 
 std::vector<int> CContextPane::LabelWidths(wxDC& dc) const
 {

@@ -63,3 +63,5 @@ private:
 
 // Makes the pane as a child of the main window; the main window's layout places it.
 wxWindow* CreateContextPane(wxWindow* parent);
+// The tabs' font of a pane with the desktop's font, made ahead of the first pane.
+void PrepareContextPaneFont();

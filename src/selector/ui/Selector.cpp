@@ -421,9 +421,7 @@ void CSelectorBox::Rebuild()
 void CSelectorBox::SyncSelection()
 {
     CSelectorLines& lines = m_selector->Lines();
-    // A root opened or replaced after the last build is shown too.
-    if (lines.IsRebuildPending() || CElementModel::GetRootFile() != m_builtRoot)
-        Rebuild();
+    RebuildIfDue();
     CElementData* active = CElementData::CurrentElement;
     // An item without a line of its own (a record's field in record view) is shown by the line
     // that stands for it.
@@ -450,6 +448,15 @@ void CSelectorBox::SyncSelection()
         m_captionEditPending = false;
         m_selector->BeginEdit();
     }
+}
+
+bool CSelectorBox::RebuildIfDue()
+{
+    // A root opened or replaced after the last build is shown too.
+    if (!m_selector->Lines().IsRebuildPending() && CElementModel::GetRootFile() == m_builtRoot)
+        return false;
+    Rebuild();
+    return true;
 }
 
 bool CSelectorBox::SyncSelectionIfBuilt()

@@ -253,6 +253,9 @@ public:
     // The offset and extent (0 or more) scroll the current line once rebuilt.
     void RequestRebuild(int offset = -1, int extent = -1) { m_selector->Lines().RequestRebuild(offset, extent); }
     void Rebuild();
+    // Rebuilds when a rebuild is pending or the root changed since the last; false when the
+    // lines stood.
+    bool RebuildIfDue();
     // Follows the active item: a pending rebuild, the current line, the marked lines, and a
     // pending caption edit.
     void SyncSelection();

@@ -263,9 +263,16 @@ wxBitmap SelectorIconBitmap(int icon, bool complemented)
 
 std::vector<wxBitmap> SelectorIconSet(bool complemented)
 {
-    std::vector<wxBitmap> set;
-    set.reserve(kSelectorIconCount);
-    for (int icon = 1; icon <= kSelectorIconCount; ++icon)
-        set.push_back(SelectorIconBitmap(icon, complemented));
+    // Painted once a kind: the copies share the pictures, and a drawing context unshares the
+    // one it draws on.
+    static auto& sets = *new std::array<std::vector<wxBitmap>, 2>;
+    std::vector<wxBitmap>& set = sets[complemented ? 1 : 0];
+    if (set.empty()) {
+        set.reserve(kSelectorIconCount);
+        for (int icon = 1; icon <= kSelectorIconCount; ++icon)
+            set.push_back(SelectorIconBitmap(icon, complemented));
+    }
     return set;
 }
+
+void PaintSelectorIconsAhead() { (void)SelectorIconSet(false); }

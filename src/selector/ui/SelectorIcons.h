@@ -13,3 +13,5 @@ constexpr int kSelectorIconCount = 122;
 // list background).
 wxBitmap SelectorIconBitmap(int icon, bool complemented = false);
 std::vector<wxBitmap> SelectorIconSet(bool complemented = false);
+// The plain set painted now, ahead of the first selector that shows it.
+void PaintSelectorIconsAhead();

@@ -587,8 +587,12 @@ void XListBox::OnPaint(wxPaintEvent&)
     const wxColour back = ToWx(GetBackgroundColor());
     if (m_redrawLock > 0)
         return;
-    if (!m_drawBuffer.IsOk() || m_drawBuffer.GetWidth() < client.x || m_drawBuffer.GetHeight() < m_lineHeight)
-        m_drawBuffer = wxBitmap(std::max(client.x, 1), std::max(m_lineHeight, 1));
+    // The lines shown are drawn one under the other into one buffer that goes to the screen at
+    // once: each copy to the screen costs more than drawing a line.
+    const int lineHeight = std::max(m_lineHeight, 1);
+    const int bufferHeight = std::max(client.y, 0) + lineHeight;
+    if (!m_drawBuffer.IsOk() || m_drawBuffer.GetWidth() < client.x || m_drawBuffer.GetHeight() < bufferHeight)
+        m_drawBuffer = wxBitmap(std::max(client.x, 1), bufferHeight);
     const int first = GetTopLine();
     const bool focused = HasFocus();
     // One drawing context for every line: making one costs more than drawing a line.
@@ -599,9 +603,13 @@ void XListBox::OnPaint(wxPaintEvent&)
     int y = 0;
     for (int line = first; line < GetLineCount() && y < client.y; ++line, y += m_lineHeight) {
         const bool selected = HasMultiSelection() ? IsElementSelected(GetLineData(line)) : line == m_curLine;
-        // Each line starts from the same state, whatever the line before it left.
-        dc.SetBackground(backBrush);
-        dc.Clear();
+        // Each line is drawn as on a buffer of its own: from its top left corner, inside its own
+        // rectangle, from the same state whatever the line before it left.
+        dc.SetDeviceOrigin(0, y);
+        dc.SetClippingRegion(0, 0, client.x, m_lineHeight);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(backBrush);
+        dc.DrawRectangle(0, 0, client.x, m_lineHeight);
         dc.SetFont(m_font);
         dc.SetTextForeground(textColor);
         dc.SetTextBackground(*wxWHITE);
@@ -616,15 +624,19 @@ void XListBox::OnPaint(wxPaintEvent&)
                                                        std::max(int(r.bottom - r.top), 1));
             DrawFocus(dc, focus, selected);
         }
-        if (HasDragFeedback(line)) {
+        dc.DestroyClippingRegion();
+        if (HasDragFeedback(line) && client.x > 0 && m_lineHeight > 0) {
+            dc.SetDeviceOrigin(0, 0);
             dc.SelectObject(wxNullBitmap);
-            wxImage pixels = m_drawBuffer.ConvertToImage();
+            wxImage pixels = m_drawBuffer.GetSubBitmap(wxRect(0, y, client.x, m_lineHeight)).ConvertToImage();
             DrawDragFeedback(pixels, line, client.x);
-            m_drawBuffer = wxBitmap(pixels);
             dc.SelectObject(m_drawBuffer);
+            dc.DrawBitmap(wxBitmap(pixels), 0, y);
         }
-        screen.Blit(0, y, client.x, m_lineHeight, &dc, 0, 0);
     }
+    dc.SetDeviceOrigin(0, 0);
+    if (y > 0)
+        screen.Blit(0, 0, client.x, y, &dc, 0, 0);
     if (y < client.y) {
         screen.SetPen(*wxTRANSPARENT_PEN);
         screen.SetBrush(wxBrush(back));

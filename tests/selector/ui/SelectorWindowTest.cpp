@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -17,6 +18,7 @@
 #include "foundation/Threads.h"
 #include "foundation/ui/DataTip.h"
 #include "selector/ui/Selector.h"
+#include "selector/ui/SelectorIcons.h"
 #include "selector/ui/XEdit.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
@@ -551,4 +553,27 @@ TEST_F(SelectorWindowTest, GridColumnsCloneMarksAndCaptionColoursShowInTheList)
     CElementData::CurrentElement = nullptr;
     m_host.root = root;
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == root; }));
+}
+
+// The sets are painted once and handed out as copies: drawing on a copy's picture (a dialog's
+// image list, a line's mark) leaves the next set as painted.
+TEST(SelectorIconsTest, DrawingOnACopyOfTheSetLeavesTheSetAsPainted)
+{
+    for (const bool complemented : {false, true}) {
+        std::vector<wxBitmap> copy = SelectorIconSet(complemented);
+        ASSERT_EQ(copy.size(), size_t(kSelectorIconCount));
+        const wxImage painted = SelectorIconBitmap(1, complemented).ConvertToImage();
+        {
+            wxMemoryDC dc(copy[0]);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+        }
+        const auto same = [&painted](const wxImage& image) {
+            return image.IsOk() && image.GetSize() == painted.GetSize() &&
+                   std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(),
+                              painted.GetData());
+        };
+        ASSERT_FALSE(same(copy[0].ConvertToImage())) << "the copy was drawn on";
+        EXPECT_TRUE(same(SelectorIconSet(complemented)[0].ConvertToImage())) << "complemented " << complemented;
+    }
 }
