@@ -71,7 +71,10 @@ struct CFileData::KeptPlace
         rect = file.GetRect();
         folders = file.GetFolders();
         deleteLocked = (file.GetAttributes() & Attr::DeleteLocked) != 0;
-        file.SetAttributesRaw(file.GetAttributes() & ~Attr::ReadOnly);
+        // Written only when it changes: a thread saving a child reads the parents' attributes
+        // without their locks.
+        if (attributes & Attr::ReadOnly)
+            file.SetAttributesRaw(attributes & ~Attr::ReadOnly);
         if (deleteLocked)
             file.SetDeleteLock(false);
     }
@@ -415,7 +418,8 @@ FileResult CFileData::ArchiveFile(bool store)
                 }
             }
             if (store) {
-                SetAttributesRaw((GetAttributes() & ~Attr::ReadOnly) | (kept.attributes & Attr::ReadOnly));
+                if (kept.attributes & Attr::ReadOnly)
+                    SetAttributesRaw(GetAttributes() | Attr::ReadOnly);
                 m_pFile->SetLength(m_pFile->GetPosition());
                 m_pFile->Flush();
             } else {
