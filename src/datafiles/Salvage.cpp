@@ -123,8 +123,8 @@ const char* const kRestoreLines[] = {
 
 const char* const kCommonLines[] = {
     "You may then delete the alternate versions.",
-    "If none of the versions are satisfactory consider restoring your data from external backups you might have "
-    "made.",
+    ("If none of the versions are satisfactory consider restoring your data from external backups you might have "
+     "made."),
     "If you use a backup utility, refer to the utility documentation for how to restore data.",
 };
 

@@ -18,7 +18,7 @@ KV_IMPLEMENT_SERIAL(CEMailFilterData, CCollectionData, VERSIONABLE_SCHEMA | kEMa
 namespace {
 
 constexpr int kVersionWaitOnly = 'O';
-constexpr int kVersionWithoutWait = 'P';
+// 'P' records carry no wait hours.
 constexpr int kVersionAction = 'Q';
 constexpr int kVersionConfirm = 'R';
 

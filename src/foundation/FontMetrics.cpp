@@ -27,6 +27,7 @@ int IMeasureContext::TextExtent(const char* text, int length)
 
 namespace {
 
+constexpr int kSpace = ' ';
 
 int NextTabStop(int x, const TabStops* tabStops, int averageCharWidth, int blankWidth)
 {
@@ -50,7 +51,7 @@ int ExtentFrom(IMeasureContext& dc, const char* text, int from, int to, int x, c
     if (!doubleByte) {
         for (int i = from; i < to; ++i) {
             const unsigned char c = static_cast<unsigned char>(text[i]);
-            x = c == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[' ']) : x + widths[c];
+            x = c == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[kSpace]) : x + widths[c];
         }
         return x;
     }
@@ -62,7 +63,7 @@ int ExtentFrom(IMeasureContext& dc, const char* text, int from, int to, int x, c
             ++i;
             continue;
         }
-        x = text[i] == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[' '])
+        x = text[i] == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[kSpace])
                             : x + widths[static_cast<unsigned char>(text[i])];
     }
     return x;
@@ -163,7 +164,7 @@ private:
                 int x = m_measured < 0 ? 0 : m_prefix[m_measured];
                 for (int i = m_measured + 1; i <= index; ++i) {
                     const unsigned char c = static_cast<unsigned char>(m_text[i]);
-                    x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[' ']) : x + widths[c];
+                    x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[kSpace]) : x + widths[c];
                     m_prefix[i] = x;
                 }
                 m_measured = index;

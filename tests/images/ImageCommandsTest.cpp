@@ -340,7 +340,7 @@ TEST_F(ImageCommandsTest, APngStaysPixelExactThroughEveryEdit)
 
 TEST_F(ImageCommandsTest, DraggingTheSelectionOffThePictureDropsItAndUndoBringsItBack)
 {
-    CImageData* image = Open(PatternPng(80, 60), CCompressedImage::CI_PNG);
+    Open(PatternPng(80, 60), CCompressedImage::CI_PNG);
     CDIBitmap original;
     original.CopyRect(*state.GetCurrentBitmap(), RECT{0, 0, 80, 60});
     state.Current().tracker.rect = CRect(10, 10, 30, 30);

@@ -191,25 +191,7 @@ protected:
         return run.WaitFor("Options");
     }
     // Puts the "key=value" lines into section Misc of the settings file, in place of the ones there.
-    void SetMiscKeys(const std::vector<std::string>& lines)
-    {
-        const std::filesystem::path path = run.folders.Data() / "KV.INI";
-        std::string ini = ReadText(path);
-        for (const std::string& line : lines) {
-            const std::string key = "\n" + line.substr(0, line.find('=') + 1);
-            for (auto at = ini.find(key); at != std::string::npos; at = ini.find(key))
-                ini.erase(at + 1, ini.find('\n', at + 1) - at);
-        }
-        std::string added;
-        for (const std::string& line : lines)
-            added += line + "\r\n";
-        const auto misc = ini.find("[Misc]\r\n");
-        if (misc != std::string::npos)
-            ini.insert(misc + 8, added);
-        else
-            ini += "\r\n[Misc]\r\n" + added;
-        std::ofstream(path, std::ios::binary) << ini;
-    }
+    void SetMiscKeys(const std::vector<std::string>& lines) { SetSettingsKeys(run.folders.Data(), "Misc", lines); }
     std::string Settings() const { return ReadText(run.folders.Data() / "KV.INI"); }
 
     CZone zone;

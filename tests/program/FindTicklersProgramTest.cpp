@@ -31,28 +31,32 @@ TEST(ProgramFindTicklers, OnlyTheItemsWithDueTextTicklersAreShown)
     ASSERT_TRUE(AppendNoteToFile(file, "Plain", "nothing due"));
     ASSERT_TRUE(AppendNoteToFile(file, "Call back ** 1/1/2001", "an old tickler"));
     ASSERT_TRUE(AppendNoteToFile(file, "Later ** 1/1/2099", "not due yet"));
+    // Without the search at start-up, which would fill the filter before the command runs.
+    SetSettingsKeys(run.folders.Data(), "Calendar", {"TicklerAlarmOnStartup=0"});
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
 
-    // Selector, "More" (up from the first entry wraps to it; the menu closes, and opens again
-    // with all its entries), Ticklers, Find due Text Ticklers.
+    // Selector, "More" (up from the first entry wraps to it), Ticklers, Find due Text Ticklers.
+    // "More" closes the menu and opens it again, taller, with all its entries once the program is
+    // idle: the next keys go to that menu once it shows.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+l"));
     EXPECT_TRUE(RunXDo("key Up"));
-    EXPECT_TRUE(RunXDo("key Return"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+l"));
-    EXPECT_TRUE(RunXDo("key r"));
+    const int collapsed = TallestPopup(run.display, run.pid);
+    ASSERT_GT(collapsed, 0) << "the Selector menu opens";
+    EXPECT_TRUE(XDo("key Return"));
+    ASSERT_TRUE(WaitForState([&] { return TallestPopup(run.display, run.pid) > collapsed; }))
+        << "\"More\" opens the menu again with all its entries";
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDo("key r"));
+    ASSERT_TRUE(WaitForState([&] { return OpenPopups(run.display, run.pid).size() >= 2; }))
+        << "the Ticklers menu opens";
+    WaitForQuiet(run.pid);
     for (Window menu : OpenPopups(run.display, run.pid))
         SaveWindowShot("KV_SHOT_MENU", menu);
-    EXPECT_TRUE(RunXDo("key f"));
-    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDo("key f"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the command closes the menus";
     SaveWindowShot("KV_SHOT_TICKLERS", run.window);
-    // "More" opens the widened menu again once the program is idle, which can come after the
-    // keys above: close what is left open.
-    for (int i = 0; i < 5 && !OpenPopups(run.display, run.pid).empty(); ++i) {
-        EXPECT_TRUE(RunXDo("key Escape"));
-        WaitForQuiet(run.pid);
-    }
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     std::vector<CTopLevelItem> items;

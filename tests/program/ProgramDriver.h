@@ -612,6 +612,30 @@ inline void SeedWindowPlacement(const std::filesystem::path& folder)
     std::ofstream(path, std::ios::binary) << ini;
 }
 
+// Puts the "key=value" lines into a section of the settings file (KV.INI) of the folder, in place of
+// the ones there.
+inline void SetSettingsKeys(const std::filesystem::path& folder, const std::string& section,
+                            const std::vector<std::string>& lines)
+{
+    const std::filesystem::path path = folder / "KV.INI";
+    std::string ini = ReadText(path);
+    for (const std::string& line : lines) {
+        const std::string key = "\n" + line.substr(0, line.find('=') + 1);
+        for (auto at = ini.find(key); at != std::string::npos; at = ini.find(key))
+            ini.erase(at + 1, ini.find('\n', at + 1) - at);
+    }
+    std::string added;
+    for (const std::string& line : lines)
+        added += line + "\r\n";
+    const std::string head = "[" + section + "]\r\n";
+    const auto at = ini.find(head);
+    if (at != std::string::npos)
+        ini.insert(at + head.size(), added);
+    else
+        ini += "\r\n" + head + added;
+    std::ofstream(path, std::ios::binary) << ini;
+}
+
 // One test's runs of the program: its folders, a display connection, the running program and
 // its main window. A program still running at the end is killed.
 class CProgramSession
