@@ -494,6 +494,23 @@ void CDocLayout::NoteTextChange(int from, int to, bool deleted)
     m_changeEnd = std::min(m_changeEnd, length - 2);
 }
 
+namespace {
+
+// Whether the line starting at start opens with a word of plain text and a blank that come
+// before position. The line before it broke where that word stopped fitting and read no
+// further than the blank, so a change at position leaves it as it was.
+bool FirstWordEndsBefore(const CGapText& text, int start, int position)
+{
+    if (start < 1 || position > static_cast<int>(text.size()))
+        return false;
+    int i = start;
+    while (i + 1 < position && static_cast<unsigned char>(text[static_cast<size_t>(i)]) > ' ')
+        ++i;
+    return i > start && i + 1 < position && text[static_cast<size_t>(i)] == ' ';
+}
+
+} // namespace
+
 bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
 {
     const int size = m_lines.GetSize();
@@ -510,7 +527,9 @@ bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
         const bool afterBreak = start >= 1 && start <= m_changeStart && static_cast<size_t>(start) < text.size() &&
                                 (text[static_cast<size_t>(start) - 1] == '\r' || text[static_cast<size_t>(start) - 1] == '\n') &&
                                 !m_referenceLines;
-        *firstLine = afterBreak ? last : std::max(0, last - 1);
+        *firstLine = afterBreak || (!m_referenceLines && FirstWordEndsBefore(text, start, m_changeStart))
+                         ? last
+                         : std::max(0, last - 1);
         return true;
     }
     if (m_lines.Last().End() >= TextLength())

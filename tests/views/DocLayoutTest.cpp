@@ -236,6 +236,47 @@ TEST_F(Layout, TypingInAParagraphLeavesLaterLinesAlone)
     EXPECT_LE(view.m_redrawTo, 1);
 }
 
+// Edits at every place near the start of a wrapped line: inside its first word, at the blank
+// after it and just past it, where a change may pull words up onto the line before or may not.
+TEST_F(Layout, EditsNearALineStartLayOutAsAFullLayout)
+{
+    const std::string text = "aaaa bb cccccc dd e ff gggg hhhhhhhhhhhhh ii jjj\tk ll {F---B:-}mm nnnn o pp qq$";
+    TestLayout fresh;
+    Open(text);
+    std::vector<int> starts;
+    for (int n = 1; n < view.m_lines.GetSize(); ++n)
+        starts.push_back(view.m_lines[n].start);
+    const struct Edit
+    {
+        const char* insert; // nullptr: delete the character
+    } edits[] = {{"x"}, {" "}, {"xxxxxxxx"}, {nullptr}};
+    for (const int start : starts) {
+        for (int offset = -1; offset <= 6; ++offset) {
+            for (const Edit& edit : edits) {
+                Open(text);
+                const int pos = start + offset;
+                std::string& raw = note.Raw();
+                if (pos < 0 || pos + 1 >= static_cast<int>(raw.size()) || note.IsInsideCommand(pos) ||
+                    raw[static_cast<size_t>(pos)] == '\x01' || raw[static_cast<size_t>(pos)] == '\x02')
+                    continue;
+                if (edit.insert) {
+                    raw.insert(static_cast<size_t>(pos), edit.insert);
+                    view.NoteTextChange(pos, pos + static_cast<int>(std::strlen(edit.insert)) - 1, false);
+                } else {
+                    raw.erase(static_cast<size_t>(pos), 1);
+                    view.NoteTextChange(pos, pos, true);
+                }
+                view.LayOutTo(-1);
+                fresh.SetClientArea(view.ClientWidth(), view.ClientHeight());
+                fresh.AttachElement(&note);
+                fresh.LayOutTo(-1);
+                ASSERT_EQ(LineDump(view.m_lines), LineDump(fresh.m_lines))
+                    << (edit.insert ? R(edit.insert) : "delete") << " at " << pos << ": " << R(raw);
+            }
+        }
+    }
+}
+
 TEST_F(Layout, LinesAppearAndVanish)
 {
     Open("aaa\rbbb\rccc\rddd\reee$");
