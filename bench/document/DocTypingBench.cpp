@@ -8,16 +8,24 @@
 // at its end; reported per keystroke, with the memory the process gained over them, the journal
 // records written (a typing record the writer has not reached yet gives way to the next one of
 // the note, so a writer slower than the typing writes fewer) and the undo operations made. The
-// same typing with the journal off, beside it, shows the journal's share of a keystroke.
+// same typing with the journal off, beside it, shows the journal's share of a keystroke. The
+// window runs lay out as the note's window does (an active editor 800 by 600 pixels that lays out
+// its text only up to two screens below the caret), the others lay out the whole note. Each run
+// with the journal on is held against the target of 2 µs a key, medians over repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "../BenchText.h"
@@ -44,6 +52,25 @@ namespace {
 
 constexpr size_t kNoteBytes = 1 << 20;
 constexpr int kKeystrokes = 10000;
+constexpr double kTargetMicroseconds = 2.0; // a key with the journal on
+
+// Per run name, the wall time of a key of each repetition.
+std::map<std::string, std::vector<double>>& KeyTimes()
+{
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+// A headless layout that answers as the note's window does while it has the focus.
+class CWindowLayout : public CDocLayout
+{
+public:
+    CWindowLayout()
+    {
+        m_hasWindow = true;
+        m_activeEditor = true;
+    }
+};
 
 long RssKb()
 {
@@ -109,7 +136,7 @@ std::unique_ptr<CFileData> LoadedFile(const std::string& name)
     return data;
 }
 
-void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
+void TypeInto(benchmark::State& state, const char* name, bool atEnd, bool journalOn = true, bool window = false)
 {
     Setup();
     JournalOptions options = GetJournalOptions();
@@ -122,13 +149,18 @@ void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
         state.SkipWithError("the data file could not be made and loaded");
         return;
     }
-    CDocLayout layout;
-    layout.SetClientArea(600, 400);
+    std::unique_ptr<CDocLayout> shown = window ? std::make_unique<CWindowLayout>() : std::make_unique<CDocLayout>();
+    CDocLayout& layout = *shown;
+    if (window)
+        layout.SetClientArea(800, 600);
+    else
+        layout.SetClientArea(600, 400);
     layout.AttachElement(doc);
-    layout.LayOutTo(-1);
+    const int32_t end = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
+    if (!window)
+        layout.LayOutTo(-1);
     layout.SetEditMode(true);
     doc->OnEnterEditMode();
-    const int32_t end = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
     doc->SetCaret(atEnd ? end : end / 2);
     layout.LayOutTo(doc->GetCaret());
     layout.EnsureCaretVisible(true);
@@ -156,6 +188,7 @@ void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
         }
     });
     int i = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++i;
         const int ch = i % 37 == 0 ? '\b' : i % 7 == 0 ? ' ' : letters[i % 26];
@@ -169,6 +202,9 @@ void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
         }
         benchmark::DoNotOptimize(doc->GetCaret());
     }
+    const double elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    if (journalOn && i > 0)
+        KeyTimes()[name].push_back(elapsed / i);
     {
         std::lock_guard<std::mutex> lock(writerLock);
         stop = true;
@@ -184,14 +220,41 @@ void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
     file->Close(false);
 }
 
-void BM_TypeInTheMiddle(benchmark::State& state) { TypeInto(state, false); }
-void BM_TypeAtTheEnd(benchmark::State& state) { TypeInto(state, true); }
-void BM_TypeInTheMiddleJournalOff(benchmark::State& state) { TypeInto(state, false, false); }
-void BM_TypeAtTheEndJournalOff(benchmark::State& state) { TypeInto(state, true, false); }
+void BM_TypeInTheMiddle(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddle", false); }
+void BM_TypeAtTheEnd(benchmark::State& state) { TypeInto(state, "BM_TypeAtTheEnd", true); }
+void BM_TypeInTheMiddleJournalOff(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddleJournalOff", false, false); }
+void BM_TypeAtTheEndJournalOff(benchmark::State& state) { TypeInto(state, "BM_TypeAtTheEndJournalOff", true, false); }
+
+void BM_TypeInTheMiddleWindow(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddleWindow", false, true, true); }
+void BM_TypeInTheMiddleWindowJournalOff(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddleWindowJournalOff", false, false, true); }
 
 BENCHMARK(BM_TypeInTheMiddle)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAtTheEnd)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeInTheMiddleJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAtTheEndJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddleWindow)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddleWindowJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, times] : KeyTimes()) {
+        const double median = Median(times);
+        std::printf("%s: median %.2f µs a key over %zu runs, target %.2f µs a key with the journal on: %s\n",
+                    name.c_str(), median, times.size(), kTargetMicroseconds,
+                    median <= kTargetMicroseconds ? "met" : "MISSED");
+    }
+    return 0;
+}

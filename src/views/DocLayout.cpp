@@ -494,6 +494,23 @@ void CDocLayout::NoteTextChange(int from, int to, bool deleted)
     m_changeEnd = std::min(m_changeEnd, length - 2);
 }
 
+namespace {
+
+// Whether the line starting at start opens with a word of plain text and a blank that come
+// before position. The line before it broke where that word stopped fitting and read no
+// further than the blank, so a change at position leaves it as it was.
+bool FirstWordEndsBefore(const CGapText& text, int start, int position)
+{
+    if (start < 1 || position > static_cast<int>(text.size()))
+        return false;
+    int i = start;
+    while (i + 1 < position && static_cast<unsigned char>(text[static_cast<size_t>(i)]) > ' ')
+        ++i;
+    return i > start && i + 1 < position && text[static_cast<size_t>(i)] == ' ';
+}
+
+} // namespace
+
 bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
 {
     const int size = m_lines.GetSize();
@@ -510,7 +527,9 @@ bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
         const bool afterBreak = start >= 1 && start <= m_changeStart && static_cast<size_t>(start) < text.size() &&
                                 (text[static_cast<size_t>(start) - 1] == '\r' || text[static_cast<size_t>(start) - 1] == '\n') &&
                                 !m_referenceLines;
-        *firstLine = afterBreak ? last : std::max(0, last - 1);
+        *firstLine = afterBreak || (!m_referenceLines && FirstWordEndsBefore(text, start, m_changeStart))
+                         ? last
+                         : std::max(0, last - 1);
         return true;
     }
     if (m_lines.Last().End() >= TextLength())
@@ -524,8 +543,11 @@ void CDocLayout::HeightFromTarget(int firstLine, int position, int* height, int 
     if (m_lines.GetSize() == 0 || firstLine >= m_lines.GetSize() || m_lines[firstLine].start < position)
         return;
     *height = 0;
-    for (int n = firstLine; n >= 0 && position < m_lines[n].start && *height < limit; --n)
-        *height += m_lines[n].height;
+    // The lines that start after position, found once: their heights are read without bringing
+    // their positions up to date.
+    const int after = m_lines.FirstLineStartingAfter(position);
+    for (int n = firstLine; n >= after && *height < limit; --n)
+        *height += m_lines.HeightOf(n);
 }
 
 namespace {
@@ -555,6 +577,45 @@ struct BreakPoint
 };
 
 } // namespace
+
+// A bounded layout that reaches far enough below the target and the screen, with no change
+// pending, would lay out only its last line again, as it is, and stop after it: what that pass
+// leaves is set without it. Lines with commands are laid out (an attachment may have been
+// measured anew since), and so are lines with tabs.
+bool CDocLayout::StopsAtBoundedEnd(int last, int limit, int heightAfterTarget, bool targetReached, int heightOnScreen)
+{
+    if ((m_flags & (DVF_COMMANDS_CHANGED | DVF_RECORD_TABS)) || m_referenceLines || !m_hitRanges.empty())
+        return false;
+    LineDescription& line = m_lines[last];
+    const CGapText& text = Text();
+    for (int i = line.start; i < line.End(); ++i)
+        if (text[static_cast<size_t>(i)] == kCmdStart || text[static_cast<size_t>(i)] == '\t')
+            return false;
+    if (IsActiveEditor() && targetReached && heightAfterTarget <= limit)
+        heightAfterTarget += line.height;
+    if (last >= m_topLine && heightOnScreen < limit)
+        heightOnScreen += line.height;
+    const bool byTarget = heightAfterTarget <= limit && (IsActiveEditor() || m_textPass) && !(m_flags & DVF_SCROLL_TO_HIT);
+    if (byTarget || heightOnScreen < limit)
+        return false;
+    // The flags the line's indents and starting font set, as its layout would.
+    int available = 0, leftIndent = 0, rightIndent = 0, firstExtra = 0, layoutPos = -1;
+    GetLineIndents(last, &available, &leftIndent, &rightIndent, &firstExtra, &layoutPos);
+    SelectLineStartFont(last);
+    line.paintedTop = -1;
+    m_runInHit = false;
+    m_tabAt = -1;
+    ApplyDefaultFont();
+    ClearFontCache();
+    m_tabs.clear();
+    m_tabCounter = -1;
+    m_redrawFrom = std::min(m_redrawFrom, last);
+    m_redrawTo = last;
+    m_flags &= ~DVF_CARET_SHOWN;
+    m_laidOutEnd = line.End();
+    theLayoutChanged = true;
+    return true;
+}
 
 int CDocLayout::LayOutLines(int position)
 {
@@ -589,6 +650,9 @@ int CDocLayout::LayOutLines(int position)
     int heightOnScreen = 0;
     for (int n = m_topLine; n < first && n < m_lines.GetSize() && heightOnScreen < limit; ++n)
         heightOnScreen += m_lines.HeightOf(n);
+    if (position != -1 && first == m_lines.GetSize() - 1 && m_changeStart == -1 && textLength == m_laidOutLength &&
+        StopsAtBoundedEnd(first, limit, heightAfterTarget, targetReached, heightOnScreen))
+        return 1;
 
     if ((m_flags & DVF_COMMANDS_CHANGED) || (m_changeStart != -1 && RangeHasLayoutCommands(text, m_changeStart, m_changeEnd)))
         m_flags |= DVF_COMMANDS_CHANGED;

@@ -419,6 +419,7 @@ protected:
     void ShiftCommandPositions(int lastLaidOut, int delta);
     bool FindLayoutStart(int* firstLine, int position);
     void HeightFromTarget(int firstLine, int position, int* height, int limit);
+    bool StopsAtBoundedEnd(int last, int limit, int heightAfterTarget, bool targetReached, int heightOnScreen);
     int LineOfPosition(int position) const; // plain lookup without laying out
     int WalkTextWidth(int line, int position, int* italicCorrection);
     int AddCarriageReturns(bool untilRow);

@@ -236,6 +236,47 @@ TEST_F(Layout, TypingInAParagraphLeavesLaterLinesAlone)
     EXPECT_LE(view.m_redrawTo, 1);
 }
 
+// Edits at every place near the start of a wrapped line: inside its first word, at the blank
+// after it and just past it, where a change may pull words up onto the line before or may not.
+TEST_F(Layout, EditsNearALineStartLayOutAsAFullLayout)
+{
+    const std::string text = "aaaa bb cccccc dd e ff gggg hhhhhhhhhhhhh ii jjj\tk ll {F---B:-}mm nnnn o pp qq$";
+    TestLayout fresh;
+    Open(text);
+    std::vector<int> starts;
+    for (int n = 1; n < view.m_lines.GetSize(); ++n)
+        starts.push_back(view.m_lines[n].start);
+    const struct Edit
+    {
+        const char* insert; // nullptr: delete the character
+    } edits[] = {{"x"}, {" "}, {"xxxxxxxx"}, {nullptr}};
+    for (const int start : starts) {
+        for (int offset = -1; offset <= 6; ++offset) {
+            for (const Edit& edit : edits) {
+                Open(text);
+                const int pos = start + offset;
+                std::string& raw = note.Raw();
+                if (pos < 0 || pos + 1 >= static_cast<int>(raw.size()) || note.IsInsideCommand(pos) ||
+                    raw[static_cast<size_t>(pos)] == '\x01' || raw[static_cast<size_t>(pos)] == '\x02')
+                    continue;
+                if (edit.insert) {
+                    raw.insert(static_cast<size_t>(pos), edit.insert);
+                    view.NoteTextChange(pos, pos + static_cast<int>(std::strlen(edit.insert)) - 1, false);
+                } else {
+                    raw.erase(static_cast<size_t>(pos), 1);
+                    view.NoteTextChange(pos, pos, true);
+                }
+                view.LayOutTo(-1);
+                fresh.SetClientArea(view.ClientWidth(), view.ClientHeight());
+                fresh.AttachElement(&note);
+                fresh.LayOutTo(-1);
+                ASSERT_EQ(LineDump(view.m_lines), LineDump(fresh.m_lines))
+                    << (edit.insert ? R(edit.insert) : "delete") << " at " << pos << ": " << R(raw);
+            }
+        }
+    }
+}
+
 TEST_F(Layout, LinesAppearAndVanish)
 {
     Open("aaa\rbbb\rccc\rddd\reee$");
@@ -601,6 +642,62 @@ TEST_F(Layout, EditingThroughTheEditorKeepsTheLayoutOfAFullLayout)
     note.SetAttachmentList(nullptr);
     delete copy.GetAttachments();
     copy.SetAttachmentList(nullptr);
+}
+
+// Typing through the editor into a window's view, which lays out only about two screens from
+// its top line on: every line it holds is the line a full layout has, and its lines keep
+// reaching that far as the typing pushes the caret and the top line down.
+TEST_F(Layout, TypingIntoAWindowKeepsItsBoundedLinesAsAFullLayoutHasThem)
+{
+    std::string text;
+    for (int p = 0; p < 200; ++p)
+        text += "some words of paragraph " + std::to_string(p) +
+                (p % 7 == 3 ? "\tand a tab" : "") + " that wrap\r";
+    note.Set(text + "$");
+    TestLayout typed;
+    typed.m_hasWindow = true;
+    typed.m_activeEditor = true;
+    typed.SetClientArea(14 * kCharWidth + 2 * CDocLayout::SideMargin(), 6 * kLineHeight);
+    typed.AttachElement(&note);
+    typed.SetEditMode(true);
+    note.SetCaret(static_cast<int>(note.GetGapText().size()) / 2);
+    typed.LayOutTo(note.GetCaret());
+    typed.EnsureCaretVisible(true);
+    const int limit = 2 * typed.TextAreaHeight();
+    const int topBefore = typed.m_topLine;
+
+    ViewNote copy;
+    TestLayout fresh;
+    const char* typing = "abc defg hi\rjk lmnop ";
+    for (int key = 0; key < 400; ++key) {
+        note.OnChar(key % 41 == 40 ? '\b' : typing[key % std::strlen(typing)]);
+        const int caret = note.GetCaret();
+        typed.LayOutTo(caret);
+        typed.EnsureCaretVisible(false);
+
+        copy.Raw() = note.GetTextRef();
+        copy.SetWrapMode(note.GetWrapMode());
+        fresh.SetClientArea(typed.ClientWidth(), typed.ClientHeight());
+        fresh.AttachElement(&copy);
+        fresh.LayOutTo(-1);
+        ASSERT_LE(typed.m_lines.GetSize(), fresh.m_lines.GetSize()) << "key " << key;
+        for (int n = 0; n < typed.m_lines.GetSize(); ++n)
+            ASSERT_TRUE(typed.m_lines[n].SameLayout(fresh.m_lines[n])) << "key " << key << " line " << n;
+        int shown = 0;
+        for (int n = typed.m_topLine; n < typed.m_lines.GetSize(); ++n)
+            shown += typed.m_lines[n].height;
+        EXPECT_TRUE(shown >= limit || typed.m_lines.GetSize() == fresh.m_lines.GetSize()) << "key " << key;
+        EXPECT_TRUE(typed.IsCaretLineVisible()) << "key " << key;
+    }
+    EXPECT_GT(typed.m_topLine, topBefore + 10);
+
+    // A taller window: its next pass lays out lines for it without a change of the text.
+    typed.SetClientArea(typed.ClientWidth(), 3 * typed.ClientHeight());
+    typed.LayOutTo(note.GetCaret());
+    int shown = 0;
+    for (int n = typed.m_topLine; n < typed.m_lines.GetSize(); ++n)
+        shown += typed.m_lines[n].height;
+    EXPECT_GE(shown, 2 * typed.TextAreaHeight());
 }
 
 } // namespace
