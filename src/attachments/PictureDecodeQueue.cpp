@@ -161,15 +161,6 @@ void QueuePictureDecodes(const std::vector<std::shared_ptr<CPictureDecodeJob>>& 
         }
 }
 
-std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host,
-                                                      std::shared_ptr<const std::string> bytes, std::string kind,
-                                                      int boxWidth, int boxHeight)
-{
-    auto job = MakePictureDecode(host, std::move(bytes), std::move(kind), boxWidth, boxHeight);
-    QueuePictureDecodes({job});
-    return job;
-}
-
 std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job)
 {
     CDecodeQueue& queue = Queue();

@@ -24,10 +24,6 @@ std::shared_ptr<CPictureDecodeJob> MakePictureDecode(IAttachmentPictureHost& hos
                                                      int boxWidth, int boxHeight);
 // Queues the jobs made by MakePictureDecode at once, in their order, with the workers they need.
 void QueuePictureDecodes(const std::vector<std::shared_ptr<CPictureDecodeJob>>& jobs);
-// Makes and queues one job.
-std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host,
-                                                      std::shared_ptr<const std::string> bytes, std::string kind,
-                                                      int boxWidth, int boxHeight);
 // The job's pixels (null when they could not be decoded): decodes it here when it still waits in
 // the queue; while a worker decodes it, decodes here the last of the jobs still waiting.
 std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job);
