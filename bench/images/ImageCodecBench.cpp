@@ -149,6 +149,8 @@ bool ThumbnailsOnFourThreads()
     return !failed;
 }
 
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
 // The processor time of the whole process in milliseconds: beside a loaded machine's wall time,
 // what the four cores were kept busy with.
 double ProcessMilliseconds()
@@ -224,11 +226,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     int status = 0;
     const double decode = BestOfRuns(5, DecodeBig);
-    std::printf("24-megapixel JPEG (%zu bytes) decoded in %.1f ms (target < 250 ms)\n", BigPhoto().size(), decode);
+    std::printf("24-megapixel JPEG (%zu bytes) decoded in %.1f ms (target < 250 ms): %s\n", BigPhoto().size(), decode,
+                Verdict(decode < 250));
     status |= decode >= 250;
     const double thumbnails = BestOfRuns(2, Thumbnails);
-    std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms)\n", kPhotos, Photos()[0].size(),
-                thumbnails);
+    std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms): %s\n", kPhotos,
+                Photos()[0].size(), thumbnails, Verdict(thumbnails < 3000));
     status |= thumbnails >= 3000;
 
     if (!UseCores(given, 4))
@@ -247,8 +250,9 @@ int main(int argc, char** argv)
     JoinAdoptedWorkers();
     const double floorProcessor = ProcessorTimeOf(ThumbnailsOnFourThreads);
     AttachmentsHost().pictures.Uninstall();
-    std::printf("%d thumbnails of notes' attachments (%d a note) decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
-                kPhotos, kMaxNoteAttachments, PictureDecodeWorkerLimit(), pooled);
+    std::printf("%d thumbnails of notes' attachments (%d a note) decoded ahead on %d workers in %.0f ms (target < 1000 ms): %s\n",
+                kPhotos, kMaxNoteAttachments, PictureDecodeWorkerLimit(), pooled,
+                Verdict(pooled < 1000 && PictureDecodeWorkerLimit() == 4));
     std::printf("  the same thumbnails on four bare threads: %.0f ms (the pool's overhead %.0f%%)\n", floor,
                 100 * (pooled - floor) / floor);
     std::printf("  processor time: %.0f ms on the workers, %.0f ms on four bare threads (%.2f ms a thumbnail)\n",

@@ -287,9 +287,9 @@ bool CFileAttachment::LoadData(const std::string& path)
 void CFileAttachment::SetBytes(std::string bytes)
 {
     DropDecodeAhead();
-    m_bytes = std::move(bytes);
+    m_storedSize = static_cast<int32_t>(std::min<size_t>(bytes.size(), INT32_MAX));
+    m_bytes = std::make_shared<const std::string>(std::move(bytes));
     m_hasBytes = true;
-    m_storedSize = static_cast<int32_t>(std::min<size_t>(m_bytes.size(), INT32_MAX));
     m_copyPath.clear();
     m_copyFolder.clear();
     m_modified = true;
@@ -320,7 +320,7 @@ bool CFileAttachment::CopyFrom(const CAttachment& source)
     m_pgpRecipients = other->m_pgpRecipients;
     // The copy holds its bytes itself: a copy path shared with the original would lose them
     // when the original gives its copy up.
-    m_bytes = *bytes;
+    m_bytes = std::make_shared<const std::string>(*bytes);
     m_hasBytes = true;
     m_copyPath.clear();
     m_copyFolder.clear();
@@ -461,13 +461,14 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         uint32_t n = 0;
         ar >> n;
         ar.EnsureAvailable(n);
-        m_bytes.resize(n);
+        std::string bytes(n, '\0');
         if (n)
-            ar.ReadExact(m_bytes.data(), n);
+            ar.ReadExact(bytes.data(), n);
+        m_bytes = std::make_shared<const std::string>(std::move(bytes));
         m_hasBytes = true;
         m_storedSize = static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX));
     } else {
-        m_bytes.clear();
+        m_bytes = EmptyBytes();
         m_hasBytes = false;
         m_storedSize = 0;
     }

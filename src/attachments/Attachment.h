@@ -150,6 +150,8 @@ public:
     void SetBytes(std::string bytes);
     // The bytes, loaded from the copy in the attachment folder when they are kept there.
     const std::string* GetBytes() const;
+    // The bytes as GetBytes reads them, shared: they stay as they are while held.
+    std::shared_ptr<const std::string> GetSharedBytes() const;
     // The copy in the owner's attachment folder; empty when the bytes are not kept there.
     std::string GetFolderCopyPath() const;
 
@@ -208,6 +210,8 @@ public:
     // finds it decoded; nothing for other forms, decoded pictures and kinds the host decodes
     // only on the user-interface thread.
     void QueueDecodeAhead();
+    // As QueueDecodeAhead, with the job added to jobs for the caller to queue with others.
+    void MakeDecodeAhead(std::vector<std::shared_ptr<CPictureDecodeJob>>& jobs);
     bool SetShowAsImage(bool on, bool onlyRecord);
     void SetShowAsThumbnail(bool on);
     bool IsLargerThanThumbnail() const override;
@@ -269,7 +273,8 @@ protected:
     // (the bytes stay) when there are none or the copy fails.
     bool WriteStreamToDiskCopy();
 
-    mutable std::string m_bytes;
+    // Never changed in place: a picture decoding on a worker keeps the bytes it was queued with.
+    mutable std::shared_ptr<const std::string> m_bytes = EmptyBytes();
     mutable bool m_hasBytes = false;
     std::string m_fileName, m_displayName, m_copyPath, m_contentId;
     // The attachment folder the copy lives in: the owning data file's when the record was read
@@ -282,6 +287,7 @@ protected:
     std::unique_ptr<CTempFileAttachment> m_tempCopy;
     // Drops a picture queued on the workers (its result with it).
     void DropDecodeAhead();
+    static std::shared_ptr<const std::string> EmptyBytes();
 
     mutable std::shared_ptr<CAttachmentPicture> m_icon, m_picture;
     int m_backgroundAtDecode = -1;

@@ -126,7 +126,7 @@ std::string CFileAttachment::GetFolderCopyPath() const
 const std::string* CFileAttachment::GetBytes() const
 {
     if (m_hasBytes)
-        return &m_bytes;
+        return m_bytes.get();
     const std::string path = ExistingCopy();
     if (path.empty())
         return nullptr;
@@ -135,9 +135,20 @@ const std::string* CFileAttachment::GetBytes() const
         TraceOut("err copying to mem stream for attach %s: %#x\n", m_copyPath.c_str(), errno);
         return nullptr;
     }
-    m_bytes = std::move(bytes);
+    m_bytes = std::make_shared<const std::string>(std::move(bytes));
     m_hasBytes = true;
-    return &m_bytes;
+    return m_bytes.get();
+}
+
+std::shared_ptr<const std::string> CFileAttachment::GetSharedBytes() const
+{
+    return GetBytes() ? m_bytes : nullptr;
+}
+
+std::shared_ptr<const std::string> CFileAttachment::EmptyBytes()
+{
+    static const auto empty = std::make_shared<const std::string>();
+    return empty;
 }
 
 std::string CFileAttachment::GetDiskCopyPath() const
@@ -194,7 +205,7 @@ bool CFileAttachment::StoreAsDiskCopy(const std::string& bytes)
     // The path is recorded once the copy exists; the bytes stay as its cache.
     m_copyPath = path;
     m_copyFolder = folder;
-    m_bytes = bytes;
+    m_bytes = std::make_shared<const std::string>(bytes);
     m_hasBytes = true;
     m_storedSize = 0;
     m_modified = true;
@@ -215,17 +226,17 @@ bool CFileAttachment::WriteStreamToDiskCopy()
 {
     if (!m_hasBytes)
         return false;
-    if (m_bytes.empty()) {
+    if (m_bytes->empty()) {
         ASSERT_FAILED();
         return false;
     }
     const std::string folder = GetAttachmentFolder();
-    const std::string path = folder.empty() ? std::string() : WriteNewCopy(folder, m_bytes);
+    const std::string path = folder.empty() ? std::string() : WriteNewCopy(folder, *m_bytes);
     if (path.empty())
         return false;
     m_copyPath = path;
     m_copyFolder = folder;
-    m_bytes.clear();
+    m_bytes = EmptyBytes();
     m_hasBytes = false;
     m_modified = true;
     return true;

@@ -168,17 +168,25 @@ bool CFileAttachment::DecodePicture()
 
 void CFileAttachment::QueueDecodeAhead()
 {
+    std::vector<std::shared_ptr<CPictureDecodeJob>> jobs;
+    MakeDecodeAhead(jobs);
+    QueuePictureDecodes(jobs);
+}
+
+void CFileAttachment::MakeDecodeAhead(std::vector<std::shared_ptr<CPictureDecodeJob>>& jobs)
+{
     if (m_picture || m_decodeAhead || !m_shownAsImage || !(m_flags & AF_THUMBNAIL))
         return;
     IAttachmentPictureHost& host = AttachmentsHost().pictures.Get();
     const std::string kind = PictureKindOf(m_fileName);
     if (!host.DecodesOnWorkers(kind))
         return;
-    const std::string* bytes = GetBytes();
+    std::shared_ptr<const std::string> bytes = GetSharedBytes();
     if (!bytes || bytes->empty())
         return;
     const int side = ThumbnailDecodeSide();
-    m_decodeAhead = QueuePictureDecode(host, *bytes, kind, side, side);
+    m_decodeAhead = MakePictureDecode(host, std::move(bytes), kind, side, side);
+    jobs.push_back(m_decodeAhead);
 }
 
 void CFileAttachment::DropDecodeAhead()
@@ -356,9 +364,11 @@ bool CAttachmentList::Measure(int number, IMeasureContext& dc, int32_t& width, i
 
 void CAttachmentList::DecodePicturesAhead()
 {
+    std::vector<std::shared_ptr<CPictureDecodeJob>> jobs;
     for (CAttachment* attachment : Attachments())
         if (CFileAttachment* file = attachment->AsFileAttachment())
-            file->QueueDecodeAhead();
+            file->MakeDecodeAhead(jobs);
+    QueuePictureDecodes(jobs);
 }
 
 bool CAttachmentList::IsShownAsImage(int number) const

@@ -1,6 +1,7 @@
 #include "attachments/PictureDecodeQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,7 +16,8 @@ public:
     enum class State { Queued, Decoding, Done, Cancelled };
 
     IAttachmentPictureHost* host = nullptr;
-    std::string bytes, kind;
+    std::shared_ptr<const std::string> bytes;
+    std::string kind;
     int boxWidth = 0, boxHeight = 0;
     // Under the queue's lock.
     State state = State::Queued;
@@ -24,12 +26,17 @@ public:
 
 namespace {
 
+// A worker out of pictures waits this long for the next note's before it ends, looking for a
+// request to stop at every slice.
+constexpr auto kWorkerLinger = std::chrono::milliseconds(1000);
+constexpr auto kStopSlice = std::chrono::milliseconds(20);
+
 struct CDecodeQueue
 {
     std::mutex lock;
-    std::condition_variable decoded;
+    std::condition_variable decoded, queued;
     std::deque<std::shared_ptr<CPictureDecodeJob>> waiting;
-    int workers = 0;
+    int workers = 0; // those waiting for pictures too
 };
 
 // Never destroyed: a worker may still be finishing its last picture when the process ends.
@@ -42,7 +49,7 @@ CDecodeQueue& Queue()
 std::shared_ptr<CDecodedPicture> Decode(CPictureDecodeJob& job)
 {
     try {
-        return job.host->DecodePictureData(job.bytes, job.kind, job.boxWidth, job.boxHeight);
+        return job.bytes ? job.host->DecodePictureData(*job.bytes, job.kind, job.boxWidth, job.boxHeight) : nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -56,7 +63,7 @@ void Finish(CDecodeQueue& queue, CPictureDecodeJob& job, std::shared_ptr<CDecode
         job.state = CPictureDecodeJob::State::Done;
     }
     // The bytes are no longer needed: only the result is taken.
-    std::string().swap(job.bytes);
+    job.bytes.reset();
     queue.decoded.notify_all();
 }
 
@@ -73,7 +80,15 @@ bool RemoveWaiting(CDecodeQueue& queue, const CPictureDecodeJob& job)
 class ThPictureDecoder final : public ThKvw
 {
 public:
-    ~ThPictureDecoder() override { Join(); }
+    ~ThPictureDecoder() override
+    {
+        RequestStop();
+        {
+            std::lock_guard<std::mutex> hold(Queue().lock);
+        }
+        Queue().queued.notify_all();
+        Join();
+    }
     std::string GetThreadClassName() const override { return "ThPictureDecoder"; }
 
 protected:
@@ -83,7 +98,10 @@ protected:
         for (;;) {
             std::shared_ptr<CPictureDecodeJob> job;
             {
-                std::lock_guard<std::mutex> hold(queue.lock);
+                std::unique_lock<std::mutex> hold(queue.lock);
+                const auto until = std::chrono::steady_clock::now() + kWorkerLinger;
+                while (queue.waiting.empty() && !IsStopRequested() && std::chrono::steady_clock::now() < until)
+                    queue.queued.wait_for(hold, kStopSlice);
                 if (queue.waiting.empty() || IsStopRequested()) {
                     --queue.workers;
                     return 0;
@@ -105,8 +123,9 @@ int PictureDecodeWorkerLimit()
     return int(std::clamp(cores, 1u, 4u));
 }
 
-std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host, std::string bytes, std::string kind,
-                                                      int boxWidth, int boxHeight)
+std::shared_ptr<CPictureDecodeJob> MakePictureDecode(IAttachmentPictureHost& host,
+                                                     std::shared_ptr<const std::string> bytes, std::string kind,
+                                                     int boxWidth, int boxHeight)
 {
     auto job = std::make_shared<CPictureDecodeJob>();
     job->host = &host;
@@ -114,22 +133,32 @@ std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& ho
     job->kind = std::move(kind);
     job->boxWidth = boxWidth;
     job->boxHeight = boxHeight;
+    return job;
+}
+
+void QueuePictureDecodes(const std::vector<std::shared_ptr<CPictureDecodeJob>>& jobs)
+{
+    if (jobs.empty())
+        return;
     CDecodeQueue& queue = Queue();
-    bool startWorker = false;
+    int start = 0;
     {
         std::lock_guard<std::mutex> hold(queue.lock);
-        queue.waiting.push_back(job);
-        if (queue.workers < PictureDecodeWorkerLimit() && std::size_t(queue.workers) < queue.waiting.size()) {
-            ++queue.workers;
-            startWorker = true;
+        queue.waiting.insert(queue.waiting.end(), jobs.begin(), jobs.end());
+        const std::size_t wanted = std::min(std::size_t(PictureDecodeWorkerLimit()), queue.waiting.size());
+        if (std::size_t(queue.workers) < wanted) {
+            start = int(wanted) - queue.workers;
+            queue.workers += start;
         }
     }
-    if (startWorker && !AdoptWorker(std::make_unique<ThPictureDecoder>())) {
-        // Without a worker the job is decoded when it is taken.
-        std::lock_guard<std::mutex> hold(queue.lock);
-        --queue.workers;
-    }
-    return job;
+    queue.queued.notify_all();
+    for (; start > 0; --start)
+        if (!AdoptWorker(std::make_unique<ThPictureDecoder>())) {
+            // Without a worker the jobs are decoded when they are taken.
+            std::lock_guard<std::mutex> hold(queue.lock);
+            queue.workers -= start;
+            break;
+        }
 }
 
 std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job)

@@ -694,14 +694,27 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
                                 std::uint64_t written = 1; // of those the quarters weigh
                                 for (int k = 1; k < 64; ++k) {
                                     bits.Fill();
-                                    // Codes that end the block or pass only what weighs nothing.
-                                    const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
-                                    const int passed = int(step >> 4 & 127);
-                                    if (step && k + passed < 64 && k + passed <= kNextWeighed[std::size_t(k)]) {
-                                        bits.Drop(int(step & 15));
-                                        k += passed - 1;
-                                        if (step >> 11)
+                                    // Codes that end the block or pass only what weighs nothing,
+                                    // up to four on one fill.
+                                    int taken = 0;
+                                    bool ended = false;
+                                    while (taken < 4) {
+                                        const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
+                                        const int passed = int(step >> 4 & 127);
+                                        if (!step || k + passed >= 64 || k + passed > kNextWeighed[std::size_t(k)])
                                             break;
+                                        bits.Drop(int(step & 15));
+                                        k += passed;
+                                        ++taken;
+                                        if (step >> 11) {
+                                            ended = true;
+                                            break;
+                                        }
+                                    }
+                                    if (ended)
+                                        break;
+                                    if (taken) {
+                                        --k; // the loop's step
                                         continue;
                                     }
                                     const int symbol = bits.Decode(acTable);
@@ -748,15 +761,26 @@ bool DecodeEighth(const jpeg_decompress_struct& info, CDIBitmap& bitmap) noexcep
                             }
                             for (int k = 1; k < 64;) {
                                 bits.Fill();
-                                const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
-                                const int passed = int(step >> 4 & 127);
-                                if (step && k + passed < 64) {
+                                // Up to four steps on one fill: 48 of the 56 bits in store.
+                                int taken = 0;
+                                bool ended = false;
+                                while (taken < 4) {
+                                    const unsigned step = acTable.steps[bits.Peek(kPeekBits)];
+                                    const int passed = int(step >> 4 & 127);
+                                    if (!step || k + passed >= 64)
+                                        break;
                                     bits.Drop(int(step & 15));
                                     k += passed;
-                                    if (step >> 11)
+                                    ++taken;
+                                    if (step >> 11) {
+                                        ended = true;
                                         break;
-                                    continue;
+                                    }
                                 }
+                                if (ended)
+                                    break;
+                                if (taken)
+                                    continue;
                                 const int symbol = bits.Decode(acTable);
                                 if (symbol < 0)
                                     return false;

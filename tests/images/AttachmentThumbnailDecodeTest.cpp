@@ -3,6 +3,7 @@
 // and a list that goes while the workers decode leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -239,6 +240,48 @@ TEST_F(AttachmentThumbnailDecodeTest, WhileAWorkerDecodesThePictureAskedForTheAs
     for (CAttachment* attachment : all)
         EXPECT_TRUE(attachment->AsFileAttachment()->DecodePicture());
     EXPECT_EQ(pictures.Decodes(), files.size()) << "each picture decoded once, wherever it was";
+}
+
+TEST_F(AttachmentThumbnailDecodeTest, TheWorkersStayForTheNextNoteAndEndWhenNoneComes)
+{
+    const auto workerThreads = [this](std::size_t from) {
+        std::lock_guard<std::mutex> hold(pictures.lock);
+        std::vector<std::thread::id> off;
+        for (std::size_t i = from; i < pictures.threads.size(); ++i)
+            if (pictures.threads[i] != pictures.uiThread)
+                off.push_back(pictures.threads[i]);
+        return off;
+    };
+    const std::size_t workers = std::size_t(PictureDecodeWorkerLimit());
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < 2 * workers + 2; ++i)
+        files.push_back(Jpeg(640, 480, int(i) + 40));
+    auto first = Thumbnails(files);
+    pictures.open = false; // every worker takes a picture of the first note
+    first->DecodePicturesAhead();
+    {
+        std::unique_lock<std::mutex> hold(pictures.lock);
+        ASSERT_TRUE(pictures.changed.wait_for(hold, std::chrono::seconds(30),
+                                              [&] { return pictures.threads.size() == workers; }));
+    }
+    pictures.Open();
+    for (CAttachment* attachment : first->Attachments())
+        ASSERT_TRUE(attachment->AsFileAttachment()->DecodePicture());
+    const std::vector<std::thread::id> before = workerThreads(0);
+    ASSERT_GE(before.size(), workers);
+    EXPECT_EQ(GetRunningWorkerCount(), int(workers)) << "the workers wait for the next note";
+
+    const std::size_t decodedBefore = pictures.Decodes();
+    auto next = Thumbnails(files);
+    next->DecodePicturesAhead();
+    for (CAttachment* attachment : next->Attachments())
+        ASSERT_TRUE(attachment->AsFileAttachment()->DecodePicture());
+    for (std::thread::id id : workerThreads(decodedBefore))
+        EXPECT_NE(std::find(before.begin(), before.end(), id), before.end()) << "a new worker for the next note";
+
+    // Without another note they end by themselves.
+    EXPECT_TRUE(GetNoWorkerEvent().Wait(30000)) << "a worker stays after the pictures ran out";
+    EXPECT_EQ(GetRunningWorkerCount(), 0);
 }
 
 TEST_F(AttachmentThumbnailDecodeTest, ADamagedPictureAmongGoodOnesFailsAlone)
