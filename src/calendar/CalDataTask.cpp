@@ -75,6 +75,15 @@ std::uint32_t ReadWord(CArchive& ar)
 
 CTime ReadTime(CArchive& ar) { return CTime(ReadWord(ar)); }
 
+// True, with the cursor standing on the date, when the task occurs on it.
+bool StandOnOccurrence(const CTask& task, const CCalDate& date, CRecurrenceCursor& cursor)
+{
+    if (!task.OccursOn(date)) return false;
+    cursor.start = task.GetStartDate();
+    cursor.date = date;
+    return true;
+}
+
 } // namespace
 
 bool ConvertsToLocalTime(CTime time)
@@ -471,11 +480,7 @@ CCalDate CTask::FirstOccurrenceOnOrAfter(const CCalDate& date, CRecurrenceCursor
 {
     CRecurrenceCursor own;
     CRecurrenceCursor& walk = cursor ? *cursor : own;
-    if (OccursOn(date)) {
-        walk.start = GetStartDate();
-        walk.date = date;
-        return date;
-    }
+    if (StandOnOccurrence(*this, date, walk)) return date;
     CCalDate last = BeginOccurrences(walk);
     if (last > date) return last;
     for (;;) {
@@ -494,11 +499,7 @@ CCalDate CTask::LastOccurrenceOnOrBefore(const CCalDate& date, CRecurrenceCursor
 {
     CRecurrenceCursor own;
     CRecurrenceCursor& walk = cursor ? *cursor : own;
-    if (OccursOn(date)) {
-        walk.start = GetStartDate();
-        walk.date = date;
-        return date;
-    }
+    if (StandOnOccurrence(*this, date, walk)) return date;
     CCalDate last = BeginOccurrences(walk);
     if (last >= date) return last;
     for (;;) {

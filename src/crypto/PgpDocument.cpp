@@ -133,6 +133,15 @@ std::vector<std::string> OwnEncryptionKeys()
     return own;
 }
 
+// The keys of the key ring; false, with the error shown, when they cannot be listed.
+bool ListKeysShowingError(std::vector<CPgpKey>& keys, std::string& error)
+{
+    if (ListPgpKeys(false, keys, error))
+        return true;
+    ShowPgpError(error);
+    return false;
+}
+
 } // namespace
 
 bool PgpSealText(const std::string& text, const std::vector<std::string>& fingerprints, std::string& armour)
@@ -159,10 +168,8 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
         return false;
     std::vector<CPgpKey> keys;
     std::string error;
-    if (!ListPgpKeys(false, keys, error)) {
-        ShowPgpError(error);
+    if (!ListKeysShowingError(keys, error))
         return false;
-    }
     std::vector<std::string> recipients;
     if (encrypt && !ChooseUsableRecipients(keys, {}, recipients))
         return false;
@@ -200,10 +207,8 @@ bool PgpEncryptAttachment(IPgpAttachment& attachment, bool encrypt, bool sign)
         return false;
     std::vector<CPgpKey> keys;
     std::string error;
-    if (!ListPgpKeys(false, keys, error)) {
-        ShowPgpError(error);
+    if (!ListKeysShowingError(keys, error))
         return false;
-    }
     std::vector<std::string> recipients;
     if (encrypt) {
         // The keys it was deciphered from, then the keys of the default addresses.

@@ -2,6 +2,7 @@
 // two compare and merge, and how they turn into a plain topic or a delivery.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <set>
@@ -107,6 +108,22 @@ int ReplaceWithConverted(CCollectionData* parent, CElementData* old, CElementDat
     ClearRedoList();
     parent->RemoveChildWithClones(old, !recorded);
     return 1;
+}
+
+// The item changed into a plain topic copy of it, to which addParts adds first: 1 when it may not
+// change, 0 when the copy cannot be made or placed.
+int ReplaceWithTopicCopy(CCollectionData& item, const std::function<void(CCollectionData& topic)>& addParts)
+{
+    CCollectionData* parent = item.GetParent();
+    if (!parent || item.IsReadOnly(true))
+        return 1;
+    item.CloseView(1);
+    auto* topic = new (std::nothrow) CCollectionData(item);
+    if (!topic)
+        return 0;
+    if (addParts)
+        addParts(*topic);
+    return ReplaceWithConverted(parent, &item, topic, kToTopicUndo);
 }
 
 std::vector<std::string> SortedAddresses(CGroupDeliveryData& group)
@@ -351,17 +368,7 @@ int CDeliveryData::ConvertInto(int typeCode, int arg)
     return CCollectionData::ConvertInto(typeCode, arg);
 }
 
-int CDeliveryData::ConvertToTopic()
-{
-    CCollectionData* parent = GetParent();
-    if (!parent || IsReadOnly(true))
-        return 1;
-    CloseView(1);
-    auto* topic = new (std::nothrow) CCollectionData(*static_cast<CCollectionData*>(this));
-    if (!topic)
-        return 0;
-    return ReplaceWithConverted(parent, this, topic, kToTopicUndo);
-}
+int CDeliveryData::ConvertToTopic() { return ReplaceWithTopicCopy(*this, nullptr); }
 
 // ---- The group delivery -----------------------------------------------------------------------------------
 
@@ -435,14 +442,8 @@ int CGroupDeliveryData::ConvertToDelivery()
 
 int CGroupDeliveryData::ConvertGroupToTopic()
 {
-    CCollectionData* parent = GetParent();
-    if (!parent || IsReadOnly(true))
-        return 1;
-    CloseView(1);
-    auto* topic = new (std::nothrow) CCollectionData(*static_cast<CCollectionData*>(this));
-    if (!topic)
-        return 0;
-    {
+    // The recipients and the notes become topics of the copy.
+    return ReplaceWithTopicCopy(*this, [this](CCollectionData& topic) {
         CUndoSuspender suspended;
         auto* recipients = new CCollectionData;
         recipients->SetCaption("Recipients");
@@ -451,12 +452,11 @@ int CGroupDeliveryData::ConvertGroupToTopic()
             entry->SetCaption(address);
             recipients->AppendChild(entry);
         }
-        topic->InsertChild(0, recipients, false);
+        topic.InsertChild(0, recipients, false);
         if (!m_notes.empty()) {
             auto* notes = new CCollectionData;
             notes->SetCaption("Notes: " + m_notes);
-            topic->InsertChild(0, notes, false);
+            topic.InsertChild(0, notes, false);
         }
-    }
-    return ReplaceWithConverted(parent, this, topic, kToTopicUndo);
+    });
 }

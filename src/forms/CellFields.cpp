@@ -38,15 +38,6 @@ namespace {
 constexpr int kEditSnapshotCode = 5;
 constexpr int kPaletteColors = 16;
 constexpr int kGridKind = 48;
-constexpr int kToNoteUndo = 6;
-constexpr int kToTextFieldUndo = 16;
-constexpr int kToNumericFieldUndo = 17;
-constexpr int kToDateFieldUndo = 18;
-constexpr int kToCurrencyFieldUndo = 19;
-constexpr int kToListFieldUndo = 20;
-constexpr int kToCheckBoxUndo = 21;
-constexpr int kToFormUndo = 13;
-constexpr int kToHtmlNoteUndo = 7;
 
 const CItemToolbarButton kToolbar[kCellFieldToolbarButtons] = {
     {697, 31, "Format Font", 0, 1}, {700, 81, "Remove Formatting", 0, 5}, {0, -1, "---- Separator", 0, 0},

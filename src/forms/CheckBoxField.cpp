@@ -15,7 +15,6 @@ KV_IMPLEMENT_SERIAL(CCheckBoxField, CElementData, 0)
 namespace {
 
 constexpr int kCaptionAtLeft = 2;
-constexpr int kToListFieldUndo = 20;
 
 } // namespace
 

@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr int kToNoteUndo = 6;
-constexpr int kToTextFieldUndo = 16;
-constexpr int kToNumericFieldUndo = 17;
-constexpr int kToDateFieldUndo = 18;
-constexpr int kToCurrencyFieldUndo = 19;
-constexpr int kToListFieldUndo = 20;
-constexpr int kToCheckBoxUndo = 21;
 constexpr char kMarker = '\x17';
 
 const char kInvalidDateText[] = "The text of this document is not a valid date.\n Proceeding will cause a loss of data.";

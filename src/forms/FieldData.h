@@ -12,6 +12,17 @@
 
 class CFormData;
 
+// The undo codes of a field or note changed into another kind: they name the undo step.
+constexpr int kToNoteUndo = 6;
+constexpr int kToHtmlNoteUndo = 7;
+constexpr int kToFormUndo = 13;
+constexpr int kToTextFieldUndo = 16;
+constexpr int kToNumericFieldUndo = 17;
+constexpr int kToDateFieldUndo = 18;
+constexpr int kToCurrencyFieldUndo = 19;
+constexpr int kToListFieldUndo = 20;
+constexpr int kToCheckBoxUndo = 21;
+
 // The default value type of a field or column kind, only its type set (none for an unknown kind).
 CCellProperty::CValueType MakeValueTypeForKind(int kind);
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int kVersionCellRecord = 'S';
 constexpr int kVersionFontText = 'H';
 constexpr int kCaptionAtLeft = 2;
-constexpr int kToCheckBoxUndo = 21;
 
 bool IsFromFieldOfMessage(CElementData& field)
 {

@@ -30,6 +30,14 @@ std::string NumberText(double x);
 // The scalar an argument stands for (a one-cell matrix gives its cell).
 const V& Scalar(const V& value);
 
+// Arguments 0, 1, ... as numbers, in order; false at the first that is not one, its error in error.
+template <class... Numbers>
+bool ReadNumbers(Args args, V& error, Numbers&... numbers)
+{
+    std::size_t i = 0;
+    return (ToNumber(args[i++], numbers, error) && ...);
+}
+
 // Every number of the arguments: numbers and booleans given directly, numbers in matrices (empty
 // cells, texts and booleans in matrices are skipped). The first error met is returned in error.
 bool CollectNumbers(Args args, std::vector<double>& numbers, V& error);
@@ -77,6 +85,15 @@ std::span<const CFormulaFunction> MatrixFunctions();
     {                                                                                              \
         ::formula::V kvError;                                                                      \
         if (!::formula::ToNumber(args[i], var, kvError))                                           \
+            return kvError;                                                                        \
+    }
+// Arguments 0, 1, ... as numbers into locals of those names, returning the first error from the
+// function: KV_NUMBER_ARGS(cost, salvage, life).
+#define KV_NUMBER_ARGS(...)                                                                        \
+    double __VA_ARGS__;                                                                            \
+    {                                                                                              \
+        ::formula::V kvError;                                                                      \
+        if (!::formula::ReadNumbers(args, kvError, __VA_ARGS__))                                   \
             return kvError;                                                                        \
     }
 // Every number of the arguments in from (see CollectNumbers) into a local vector of that name.

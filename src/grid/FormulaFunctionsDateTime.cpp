@@ -39,9 +39,7 @@ long long Day(double serial) { return static_cast<long long>(std::floor(serial))
 // DATE(Y, M, D): months and days past their ranges carry into the next unit, as OpenFormula says.
 V Date(Args args, Ctx)
 {
-    KV_NUMBER_ARG(y, 0);
-    KV_NUMBER_ARG(m, 1);
-    KV_NUMBER_ARG(d, 2);
+    KV_NUMBER_ARGS(y, m, d);
     y = std::trunc(y);
     m = std::trunc(m);
     d = std::trunc(d);
@@ -185,9 +183,7 @@ V Second(Args args, Ctx)
 
 V Time(Args args, Ctx)
 {
-    KV_NUMBER_ARG(h, 0);
-    KV_NUMBER_ARG(m, 1);
-    KV_NUMBER_ARG(s, 2);
+    KV_NUMBER_ARGS(h, m, s);
     const double seconds = std::trunc(h) * 3600 + std::trunc(m) * 60 + std::trunc(s);
     if (seconds < 0)
         return Err(EFormulaError::Num);

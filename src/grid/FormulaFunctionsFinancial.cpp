@@ -106,11 +106,7 @@ double InterestPayment(double r, double period, double n, double pv, double fv, 
 template <bool principal>
 V PeriodPayment(Args args, Ctx)
 {
-    KV_NUMBER_ARG(r, 0);
-    KV_NUMBER_ARG(period, 1);
-    KV_NUMBER_ARG(n, 2);
-    KV_NUMBER_ARG(pv, 3);
-    KV_NUMBER_ARG(fv, 4);
+    KV_NUMBER_ARGS(r, period, n, pv, fv);
     KV_OPT_NUMBER_ARG(type, 5, 0);
     if (n <= 0 || period < 1 || period > n)
         return Err(EFormulaError::Num);
@@ -120,12 +116,7 @@ V PeriodPayment(Args args, Ctx)
 
 V Cumulative(Args args, bool interest)
 {
-    KV_NUMBER_ARG(r, 0);
-    KV_NUMBER_ARG(n, 1);
-    KV_NUMBER_ARG(pv, 2);
-    KV_NUMBER_ARG(start, 3);
-    KV_NUMBER_ARG(end, 4);
-    KV_NUMBER_ARG(type, 5);
+    KV_NUMBER_ARGS(r, n, pv, start, end, type);
     start = std::trunc(start);
     end = std::trunc(end);
     // A schedule longer than any loan would only keep the sheet busy.
@@ -148,9 +139,7 @@ V CumPrinc(Args args, Ctx) { return Cumulative(args, false); }
 template <bool future>
 V Annuity(Args args, Ctx)
 {
-    KV_NUMBER_ARG(p, 0);
-    KV_NUMBER_ARG(r, 1);
-    KV_NUMBER_ARG(n, 2);
+    KV_NUMBER_ARGS(p, r, n);
     if (r == 0)
         return Num(p * n);
     if (r <= -1)
@@ -161,9 +150,7 @@ V Annuity(Args args, Ctx)
 // PMT(PV, R, N): the payment that pays off PV in N periods at the rate R.
 V Pmt(Args args, Ctx)
 {
-    KV_NUMBER_ARG(pv, 0);
-    KV_NUMBER_ARG(r, 1);
-    KV_NUMBER_ARG(n, 2);
+    KV_NUMBER_ARGS(pv, r, n);
     if (n == 0)
         return Err(EFormulaError::Div0);
     if (r == 0)
@@ -176,9 +163,7 @@ V Pmt(Args args, Ctx)
 // RATE(FV, PV, N): the rate per period that grows PV to FV in N periods.
 V Rate(Args args, Ctx)
 {
-    KV_NUMBER_ARG(fv, 0);
-    KV_NUMBER_ARG(pv, 1);
-    KV_NUMBER_ARG(n, 2);
+    KV_NUMBER_ARGS(fv, pv, n);
     if (n == 0 || pv == 0 || fv / pv < 0)
         return Err(EFormulaError::Num);
     return Num(std::pow(fv / pv, 1 / n) - 1);
@@ -187,9 +172,7 @@ V Rate(Args args, Ctx)
 // TERM(P, R, FV): the number of payments of P at the rate R that reach FV.
 V Term(Args args, Ctx)
 {
-    KV_NUMBER_ARG(p, 0);
-    KV_NUMBER_ARG(r, 1);
-    KV_NUMBER_ARG(fv, 2);
+    KV_NUMBER_ARGS(p, r, fv);
     if (p == 0)
         return Err(EFormulaError::Div0);
     if (r == 0)
@@ -202,9 +185,7 @@ V Term(Args args, Ctx)
 // CTERM(R, FV, PV): the periods that PV needs to grow to FV at the rate R.
 V CTerm(Args args, Ctx)
 {
-    KV_NUMBER_ARG(r, 0);
-    KV_NUMBER_ARG(fv, 1);
-    KV_NUMBER_ARG(pv, 2);
+    KV_NUMBER_ARGS(r, fv, pv);
     if (r <= 0 || pv == 0 || fv / pv <= 0)
         return Err(EFormulaError::Num);
     return Num(std::log(fv / pv) / std::log(1 + r));
@@ -223,8 +204,7 @@ V FvSchedule(Args args, Ctx)
 template <bool effective>
 V CompoundedRate(Args args, Ctx)
 {
-    KV_NUMBER_ARG(rate, 0);
-    KV_NUMBER_ARG(periods, 1);
+    KV_NUMBER_ARGS(rate, periods);
     periods = std::trunc(periods);
     if (rate <= 0 || periods < 1)
         return Err(EFormulaError::Num);
@@ -235,8 +215,7 @@ V CompoundedRate(Args args, Ctx)
 template <bool toDecimal>
 V DollarFraction(Args args, Ctx)
 {
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(f, 1);
+    KV_NUMBER_ARGS(x, f);
     f = std::trunc(f);
     if (f < 1)
         return Err(EFormulaError::Div0);
@@ -249,9 +228,7 @@ V DollarFraction(Args args, Ctx)
 // Depreciation.
 V Sln(Args args, Ctx)
 {
-    KV_NUMBER_ARG(cost, 0);
-    KV_NUMBER_ARG(salvage, 1);
-    KV_NUMBER_ARG(life, 2);
+    KV_NUMBER_ARGS(cost, salvage, life);
     if (life == 0)
         return Err(EFormulaError::Div0);
     return Num((cost - salvage) / life);
@@ -259,10 +236,7 @@ V Sln(Args args, Ctx)
 
 V Syd(Args args, Ctx)
 {
-    KV_NUMBER_ARG(cost, 0);
-    KV_NUMBER_ARG(salvage, 1);
-    KV_NUMBER_ARG(life, 2);
-    KV_NUMBER_ARG(period, 3);
+    KV_NUMBER_ARGS(cost, salvage, life, period);
     if (life <= 0 || period < 1 || period > life)
         return Err(EFormulaError::Num);
     return Num((cost - salvage) * (life - period + 1) * 2 / (life * (life + 1)));
@@ -271,10 +245,7 @@ V Syd(Args args, Ctx)
 // Fixed-declining balance with the rate rounded to three decimals; M months in the first year.
 V Db(Args args, Ctx)
 {
-    KV_NUMBER_ARG(cost, 0);
-    KV_NUMBER_ARG(salvage, 1);
-    KV_NUMBER_ARG(life, 2);
-    KV_NUMBER_ARG(period, 3);
+    KV_NUMBER_ARGS(cost, salvage, life, period);
     KV_OPT_NUMBER_ARG(months, 4, 12);
     life = std::trunc(life);
     period = std::trunc(period);
@@ -311,10 +282,7 @@ std::vector<double> DecliningSchedule(double cost, double salvage, double life, 
 
 V Ddb(Args args, Ctx)
 {
-    KV_NUMBER_ARG(cost, 0);
-    KV_NUMBER_ARG(salvage, 1);
-    KV_NUMBER_ARG(life, 2);
-    KV_NUMBER_ARG(period, 3);
+    KV_NUMBER_ARGS(cost, salvage, life, period);
     if (cost < 0 || salvage < 0 || life < 1 || life > 10000 || period < 1 || period > life)
         return Err(EFormulaError::Num);
     const auto schedule = DecliningSchedule(cost, salvage, life, false);
@@ -325,11 +293,7 @@ V Ddb(Args args, Ctx)
 // counting in proportion.
 V Vdb(Args args, Ctx)
 {
-    KV_NUMBER_ARG(cost, 0);
-    KV_NUMBER_ARG(salvage, 1);
-    KV_NUMBER_ARG(life, 2);
-    KV_NUMBER_ARG(start, 3);
-    KV_NUMBER_ARG(end, 4);
+    KV_NUMBER_ARGS(cost, salvage, life, start, end);
     if (cost < 0 || salvage < 0 || life < 1 || life > 10000 || start < 0 || end < start || end > life)
         return Err(EFormulaError::Num);
     const auto schedule = DecliningSchedule(cost, salvage, life, true);
@@ -486,22 +450,25 @@ struct CBondArgs
     const int var = int(std::trunc(var##Number));                                                  \
     if (var != 1 && var != 2 && var != 4)                                                          \
         return Err(EFormulaError::Num);
+#define KV_BOND_ARGS(var, si, mi, fi, bi)                                                          \
+    KV_DAY_ARG(var##S, si);                                                                        \
+    KV_DAY_ARG(var##M, mi);                                                                        \
+    KV_FREQUENCY_ARG(var##F, fi);                                                                  \
+    KV_BASIS_ARG(var##B, bi);                                                                      \
+    if (var##S >= var##M)                                                                          \
+        return Err(EFormulaError::Num);                                                            \
+    const CBondArgs var{var##S, var##M, var##F, var##B};
 
 enum class ECoupon { DayBs, Days, Ncd, Num, Pcd };
 
 template <ECoupon kind>
 V Coupon(Args args, Ctx)
 {
-    KV_DAY_ARG(settlement, 0);
-    KV_DAY_ARG(maturity, 1);
-    KV_FREQUENCY_ARG(frequency, 2);
-    KV_BASIS_ARG(basis, 3);
-    if (settlement >= maturity)
-        return Err(EFormulaError::Num);
-    const CCoupons coupons = CouponsOf(settlement, maturity, frequency);
+    KV_BOND_ARGS(bond, 0, 1, 2, 3);
+    const CCoupons coupons = CouponsOf(bond.settlement, bond.maturity, bond.frequency);
     switch (kind) {
-    case ECoupon::DayBs: return Num(DaysBetween(coupons.previous, settlement, basis));
-    case ECoupon::Days: return Num(PeriodDays(coupons, frequency, basis));
+    case ECoupon::DayBs: return Num(DaysBetween(coupons.previous, bond.settlement, bond.basis));
+    case ECoupon::Days: return Num(PeriodDays(coupons, bond.frequency, bond.basis));
     case ECoupon::Ncd: return Num(double(coupons.next));
     case ECoupon::Num: return Num(coupons.count);
     case ECoupon::Pcd: return Num(double(coupons.previous));
@@ -544,15 +511,6 @@ double MacaulayDuration(const CBondArgs& bond, double rate, double yield)
     }
     return weighted / total / bond.frequency;
 }
-
-#define KV_BOND_ARGS(var, si, mi, fi, bi)                                                          \
-    KV_DAY_ARG(var##S, si);                                                                        \
-    KV_DAY_ARG(var##M, mi);                                                                        \
-    KV_FREQUENCY_ARG(var##F, fi);                                                                  \
-    KV_BASIS_ARG(var##B, bi);                                                                      \
-    if (var##S >= var##M)                                                                          \
-        return Err(EFormulaError::Num);                                                            \
-    const CBondArgs var{var##S, var##M, var##F, var##B};
 
 // The price of a bond at a yield, or the yield at a price: args[at] is the yield or the price,
 // args[at - 1] the coupon rate, args[at + 1] the redemption.

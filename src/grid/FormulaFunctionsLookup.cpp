@@ -13,8 +13,7 @@ constexpr int kMaxGridLine = 1 << 20;
 
 V CellRef(Args args, Ctx context)
 {
-    KV_NUMBER_ARG(column, 0);
-    KV_NUMBER_ARG(row, 1);
+    KV_NUMBER_ARGS(column, row);
     if (column < 1 || row < 1 || column > kMaxGridLine || row > kMaxGridLine)
         return Err(EFormulaError::Ref);
     return context.CellAt(int(row), int(column));
@@ -23,10 +22,7 @@ V CellRef(Args args, Ctx context)
 // RANGEREF(N1, N2, N3, N4): the cells from column N1, row N2 to column N3, row N4.
 V RangeRef(Args args, Ctx context)
 {
-    KV_NUMBER_ARG(c1, 0);
-    KV_NUMBER_ARG(r1, 1);
-    KV_NUMBER_ARG(c2, 2);
-    KV_NUMBER_ARG(r2, 3);
+    KV_NUMBER_ARGS(c1, r1, c2, r2);
     if (std::min({c1, r1, c2, r2}) < 1 || std::max({c1, r1, c2, r2}) > kMaxGridLine)
         return Err(EFormulaError::Ref);
     const int top = int(std::min(r1, r2)), bottom = int(std::max(r1, r2));

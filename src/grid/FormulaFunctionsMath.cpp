@@ -57,8 +57,7 @@ V Fact(Args args, Ctx)
 
 V Atan2(Args args, Ctx)
 {
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(y, 1);
+    KV_NUMBER_ARGS(x, y);
     if (x == 0 && y == 0)
         return Err(EFormulaError::Div0);
     return Num(std::atan2(y, x));
@@ -76,8 +75,7 @@ V Log(Args args, Ctx)
 // MOD takes the sign of the divisor, MODULUS that of the dividend.
 V Mod(Args args, Ctx)
 {
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(y, 1);
+    KV_NUMBER_ARGS(x, y);
     if (y == 0)
         return Err(EFormulaError::Div0);
     return Num(x - y * std::floor(x / y));
@@ -85,8 +83,7 @@ V Mod(Args args, Ctx)
 
 V Modulus(Args args, Ctx)
 {
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(y, 1);
+    KV_NUMBER_ARGS(x, y);
     if (y == 0)
         return Err(EFormulaError::Div0);
     return Num(std::fmod(x, y));

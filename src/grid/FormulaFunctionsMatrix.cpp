@@ -313,20 +313,10 @@ bool PolynomialFit(const Eigen::VectorXd& x, const Eigen::VectorXd& y, double de
     return LeastSquares(Vandermonde(x, degree), y, coefficients);
 }
 
-// POLYCOEF(X, Y, d): the coefficients c0 ... cd of the least-squares polynomial of degree d.
-V PolyCoef(Args args, Ctx)
-{
-    KV_VECTOR_ARG(x, 0);
-    KV_VECTOR_ARG(y, 1);
-    KV_NUMBER_ARG(d, 2);
-    Eigen::VectorXd c;
-    if (!PolynomialFit(x, y, d, c))
-        return Err(EFormulaError::Num);
-    return FromEigen(c);
-}
-
+// POLYCOEF(X, Y, d): the coefficients c0 ... cd of the least-squares polynomial of degree d;
 // PLS(X, Y, d): the values of that polynomial at each X.
-V Pls(Args args, Ctx)
+template <bool values>
+V Polynomial(Args args, Ctx)
 {
     KV_VECTOR_ARG(x, 0);
     KV_VECTOR_ARG(y, 1);
@@ -334,7 +324,9 @@ V Pls(Args args, Ctx)
     Eigen::VectorXd c;
     if (!PolynomialFit(x, y, d, c))
         return Err(EFormulaError::Num);
-    return FromEigen(Vandermonde(x, int(c.size()) - 1) * c);
+    if (values)
+        return FromEigen(Vandermonde(x, int(c.size()) - 1) * c);
+    return FromEigen(c);
 }
 
 // LINFIT(X, Y): the intercept and slope of the least-squares line.
@@ -372,8 +364,8 @@ const CFormulaFunction kFunctions[] = {
     {"LINFIT", 2, 2, LinFit},
     {"LLS", 2, 2, Lls},
     {"MMUL", 2, 2, MMul},
-    {"PLS", 3, 3, Pls},
-    {"POLYCOEF", 3, 3, PolyCoef},
+    {"PLS", 3, 3, Polynomial<true>},
+    {"POLYCOEF", 3, 3, Polynomial<false>},
     {"TREND", 3, 3, Trend},
 };
 

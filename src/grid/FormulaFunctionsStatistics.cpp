@@ -226,8 +226,7 @@ V PercentRank(Args args, Ctx)
 
 V Permut(Args args, Ctx)
 {
-    KV_NUMBER_ARG(n, 0);
-    KV_NUMBER_ARG(k, 1);
+    KV_NUMBER_ARGS(n, k);
     n = std::trunc(n);
     k = std::trunc(k);
     if (n < 0 || k < 0 || k > n)
@@ -312,9 +311,7 @@ double StudentTwoTailed(double t, double degrees)
 // exceeds F.
 V FDist(Args args, Ctx)
 {
-    KV_NUMBER_ARG(m, 0);
-    KV_NUMBER_ARG(n, 1);
-    KV_NUMBER_ARG(f, 2);
+    KV_NUMBER_ARGS(m, n, f);
     if (m < 1 || n < 1 || f < 0)
         return Err(EFormulaError::Num);
     boost::math::fisher_f dist(std::trunc(m), std::trunc(n));
@@ -324,8 +321,7 @@ V FDist(Args args, Ctx)
 // T(N, T): the two-tailed probability of Student's t with N degrees of freedom at T.
 V TDist(Args args, Ctx)
 {
-    KV_NUMBER_ARG(n, 0);
-    KV_NUMBER_ARG(t, 1);
+    KV_NUMBER_ARGS(n, t);
     if (n < 1)
         return Err(EFormulaError::Num);
     return Num(StudentTwoTailed(t, std::trunc(n)));

@@ -264,8 +264,7 @@ V StrLen(Args args, Ctx)
 // STRING(X, N): X written with N decimals.
 V String(Args args, Ctx)
 {
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(n, 1);
+    KV_NUMBER_ARGS(x, n);
     n = std::trunc(n);
     if (n < 0 || n > 15)
         return Err(EFormulaError::Value);

@@ -66,15 +66,22 @@ std::vector<int> Unique(std::vector<int> lines)
     return lines;
 }
 
+// The rows and the columns the ranges select, each once, in order.
+void SelectedRowsAndColumns(CGridViewModel& model, const std::vector<CGridRange>& ranges, std::vector<int>& rows,
+                            std::vector<int>& columns)
+{
+    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), true, rows);
+    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), false, columns);
+    rows = Unique(rows);
+    columns = Unique(columns);
+}
+
 } // namespace
 
 std::string GetSelectionText(CGridViewModel& model, const std::vector<CGridRange>& ranges, bool withCaptions)
 {
     std::vector<int> rows, columns;
-    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), true, rows);
-    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), false, columns);
-    rows = Unique(rows);
-    columns = Unique(columns);
+    SelectedRowsAndColumns(model, ranges, rows, columns);
     if (rows.empty() || columns.empty())
         return std::string();
     CDatabaseData* database = model.GetDatabase();
@@ -136,10 +143,7 @@ bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ra
 std::unique_ptr<CDatabaseData> MakeSelectionDatabase(CGridViewModel& model, const std::vector<CGridRange>& ranges)
 {
     std::vector<int> rows, columns;
-    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), true, rows);
-    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), false, columns);
-    rows = Unique(rows);
-    columns = Unique(columns);
+    SelectedRowsAndColumns(model, ranges, rows, columns);
     if (rows.empty() || columns.empty())
         return nullptr;
     CDatabaseData* database = model.GetDatabase();

@@ -1,5 +1,7 @@
 #include "import_export/OfficeConversion.h"
 
+#include <functional>
+
 #include "database/DatabaseData.h"
 #include "elements/ElemData.h"
 #include "foundation/Messages.h"
@@ -29,26 +31,41 @@ bool PlaceConverted(const std::string& converted, const std::string& target, std
     return true;
 }
 
+// An export through the office converter under a wait cursor: writeSource writes the file named
+// sourceName in the conversion folder, the converter turns it into convertedName by outputFilter
+// (reading it by inputFilter), and that is placed at path. A failure is shown after failureText.
+bool ExportThroughConverter(const std::string& path, const char* sourceName,
+                            const std::function<bool(const std::string& source)>& writeSource,
+                            const char* outputFilter, const std::string& inputFilter, const char* convertedName,
+                            const char* failureText)
+{
+    COurWaitCursor wait("Exporting " + path + " ...");
+    CConversionFolder folder;
+    std::string error;
+    bool written = false;
+    if (!NoFolder(folder, error)) {
+        const std::string source = folder.File(sourceName);
+        if (!writeSource(source))
+            error = "The file '" + source + "' couldn't be written.";
+        else if (RunConverter(folder, source, outputFilter, inputFilter, error))
+            written = PlaceConverted(folder.File(convertedName), path, error);
+    }
+    if (!written)
+        SafeMessageBox(failureText + error, Msg::IconStop);
+    return written;
+}
+
 } // namespace
 
 bool ExportWordFile(CElementData& item, const std::string& path)
 {
     if (!ConfirmOverwriteTarget(path))
         return false;
-    COurWaitCursor wait("Exporting " + path + " ...");
-    CConversionFolder folder;
-    std::string error;
-    bool written = false;
-    if (!NoFolder(folder, error)) {
-        const std::string rtf = folder.File("kv_import.rtf");
-        if (WriteExportBytes(rtf, ExportRtfText(item), true) != 0)
-            error = "The file '" + rtf + "' couldn't be written.";
-        else if (RunConverter(folder, rtf, "doc:MS Word 97", std::string(), error))
-            written = PlaceConverted(folder.File("kv_import.doc"), path, error);
-    }
-    if (!written)
-        SafeMessageBox(kWordExportError + error, Msg::IconStop);
-    return written;
+    const auto writeRtf = [&item](const std::string& rtf) {
+        return WriteExportBytes(rtf, ExportRtfText(item), true) == 0;
+    };
+    return ExportThroughConverter(path, "kv_import.rtf", writeRtf, "doc:MS Word 97", std::string(), "kv_import.doc",
+                                  kWordExportError);
 }
 
 bool ExportExcelFile(CElementData& item, const std::string& path)
@@ -58,21 +75,13 @@ bool ExportExcelFile(CElementData& item, const std::string& path)
         database = item.GetParentElement()->AsDatabase();
     if (!database || !ConfirmOverwriteTarget(path))
         return false;
-    COurWaitCursor wait("Exporting " + path + " ...");
-    CConversionFolder folder;
-    std::string error;
-    bool written = false;
-    if (!NoFolder(folder, error)) {
-        const std::string csv = folder.File("kv_import.csv");
+    // The converter reads the delimited text as UTF-8.
+    const auto writeCsv = [database](const std::string& csv) {
         std::string bytes;
-        if (ExportDelimitedFile(*database, csv, ',', false) != 0 ||
-            ReadRegularFile(csv, bytes, std::size_t(1) << 31, false) != 0 ||
-            WriteExportBytes(csv, CodePageToUtf8(bytes), true) != 0)
-            error = "The file '" + csv + "' couldn't be written.";
-        else if (RunConverter(folder, csv, "xls:MS Excel 97", kCsvReadFilter, error))
-            written = PlaceConverted(folder.File("kv_import.xls"), path, error);
-    }
-    if (!written)
-        SafeMessageBox(kExcelExportError + error, Msg::IconStop);
-    return written;
+        return ExportDelimitedFile(*database, csv, ',', false) == 0 &&
+               ReadRegularFile(csv, bytes, std::size_t(1) << 31, false) == 0 &&
+               WriteExportBytes(csv, CodePageToUtf8(bytes), true) == 0;
+    };
+    return ExportThroughConverter(path, "kv_import.csv", writeCsv, "xls:MS Excel 97", kCsvReadFilter, "kv_import.xls",
+                                  kExcelExportError);
 }

@@ -14,6 +14,7 @@
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailSecretStore.h"
 #include "mail_protocols/MailSend.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
@@ -599,13 +600,8 @@ void ReadDeletedMessagesLog(const std::string& path, const std::vector<MailAccou
     std::string text;
     if (ReadRegularFile(path, text, kMaxLogFile, true) != 0) return;
     bool withTimes = false;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    CTextLines lines(text);
+    for (std::string line; lines.Next(line);) {
         if (!withTimes) {
             // Before the "KV8" line: an older log, one key a line without a time.
             if (line == kLogHeader)

@@ -85,15 +85,10 @@ std::vector<StoreLine> ParseStoreFile(const std::string& text, const std::string
 {
     undecipherable = false;
     std::vector<StoreLine> lines;
-    std::size_t at = 0;
     bool first = true;
     enciphered = true;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    CTextLines textLines(text);
+    for (std::string line; textLines.Next(line);) {
         if (first) {
             first = false;
             enciphered = line != kStoreFileHeader;

@@ -52,3 +52,17 @@ std::string PercentDecoded(std::string_view text)
     }
     return out;
 }
+
+bool CTextLines::Next(std::string& line)
+{
+    if (m_at >= m_text.size())
+        return false;
+    std::size_t end = m_text.find('\n', m_at);
+    if (end == std::string_view::npos)
+        end = m_text.size();
+    line.assign(m_text.substr(m_at, end - m_at));
+    m_at = end + 1;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}

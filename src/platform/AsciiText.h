@@ -1,6 +1,7 @@
 // The ASCII letters, digits and case of names that formats and protocols spell in ASCII (tags,
 // schemes, charset names, extensions, keys). Every byte above 0x7F is left as it is, whatever the
-// locale; the case of the system code page's own letters is CodePage.h's LowerCaseByte.
+// locale; the case of the system code page's own letters is CodePage.h's LowerCaseByte. Also the
+// lines of a text file, ended by LF or CRLF.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +29,16 @@ std::string UpperAscii(std::string text);
 bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
 // Texts ordered by their lowered bytes, as unsigned: negative, 0 or positive.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
+
+// The lines of a text one by one, each without its LF or CRLF; a last line without one counts.
+class CTextLines
+{
+public:
+    explicit CTextLines(std::string_view text) : m_text(text) {}
+    // The next line into line; false after the last.
+    bool Next(std::string& line);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};

@@ -62,36 +62,35 @@ bool WaitFor(int fd, short events, int timeoutMs = kIoTimeoutMs)
     return r > 0 && (p.revents & events) != 0;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+// All size bytes through transfer(offset, count), a send or a recv, once the socket is ready
+// for events each time; false on a time-out, an error or a closed peer.
+template <class Transfer>
+bool TransferAll(int fd, short events, int timeoutMs, std::size_t size, Transfer transfer)
 {
-    while (size > 0) {
-        if (!WaitFor(fd, POLLOUT))
+    std::size_t done = 0;
+    while (done < size) {
+        if (!WaitFor(fd, events, timeoutMs))
             return false;
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = transfer(done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        data += n;
-        size -= std::size_t(n);
+        done += std::size_t(n);
     }
     return true;
 }
 
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    return TransferAll(fd, POLLOUT, kIoTimeoutMs, size,
+                       [&](std::size_t at, std::size_t count) { return send(fd, data + at, count, MSG_NOSIGNAL); });
+}
+
 bool ReadAll(int fd, char* data, std::size_t size, int timeoutMs = kIoTimeoutMs)
 {
-    while (size > 0) {
-        if (!WaitFor(fd, POLLIN, timeoutMs))
-            return false;
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return TransferAll(fd, POLLIN, timeoutMs, size,
+                       [&](std::size_t at, std::size_t count) { return recv(fd, data + at, count, 0); });
 }
 
 void PutWord(std::string& out, std::uint32_t v)

@@ -158,12 +158,8 @@ struct CRegistryStore::Contents
     void Parse(const std::string& text)
     {
         Key* current = nullptr;
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(at, end - at);
-            at = end + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        CTextLines lines(text);
+        for (std::string line; lines.Next(line);) {
             if (!line.empty() && line.front() == '[') {
                 // A damaged key line: its values belong to no key.
                 std::string name = line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : "";

@@ -4,6 +4,21 @@
 
 #include "elements/PrintContext.h"
 
+namespace {
+
+// The environment at index, or the first when there is none there, with its printer.
+CPrintEnvironment* ReadyEnvironment(int index)
+{
+    CPrintEnvironment* chosen = GetPrintEnvironment(index);
+    if (!chosen)
+        chosen = GetPrintEnvironment(0);
+    if (chosen)
+        chosen->EnsurePrinter();
+    return chosen;
+}
+
+} // namespace
+
 CPrintChoices::CPrintChoices(CPrintEnvironment& environment) : m_environment(&environment)
 {
     m_environment->EnsurePrinter();
@@ -32,25 +47,19 @@ void CPrintChoices::Open(bool selectionAvailable)
 void CPrintChoices::ChooseEnvironment(int index)
 {
     StoreIntoEnvironment();
-    CPrintEnvironment* chosen = GetPrintEnvironment(index);
-    if (!chosen)
-        chosen = GetPrintEnvironment(0);
+    CPrintEnvironment* chosen = ReadyEnvironment(index);
     if (!chosen)
         return;
     m_environment = chosen;
-    m_environment->EnsurePrinter();
     TakeFromEnvironment();
 }
 
 void CPrintChoices::UseEnvironment(int index)
 {
-    CPrintEnvironment* chosen = GetPrintEnvironment(index);
-    if (!chosen)
-        chosen = GetPrintEnvironment(0);
+    CPrintEnvironment* chosen = ReadyEnvironment(index);
     if (!chosen)
         return;
     m_environment = chosen;
-    m_environment->EnsurePrinter();
     SetCurrentEnvironment(m_environment);
 }
 

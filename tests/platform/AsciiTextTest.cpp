@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The letters next to the ASCII ranges ('@', '[', '`', '{') and the code page's own letters stay.
@@ -40,6 +43,30 @@ TEST(AsciiText, ComparisonsIgnoreTheCaseOfAsciiLettersOnly)
         EXPECT_EQ((order > 0) - (order < 0), test.order) << test.a << " | " << test.b;
         EXPECT_EQ((CompareNoCaseAscii(test.b, test.a) > 0) - (CompareNoCaseAscii(test.b, test.a) < 0), -test.order);
         EXPECT_EQ(EqualsNoCaseAscii(test.a, test.b), test.order == 0) << test.a << " | " << test.b;
+    }
+}
+
+// LF and CRLF end lines; a last line without an end counts, an empty text has none, and a lone
+// CR inside a line stays.
+TEST(AsciiText, TextLinesSplitAtLfAndCrLf)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"a\n\nb\r\n", {"a", "", "b"}},
+        {"a\rb\r\r\n", {"a\rb\r"}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> lines;
+        CTextLines reader(test.text);
+        for (std::string line; reader.Next(line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, test.lines) << test.text;
     }
 }
 

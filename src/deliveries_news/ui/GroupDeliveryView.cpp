@@ -230,6 +230,15 @@ long CGroupDeliveryViewDialog::SelectedRow() const
     return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
 }
 
+bool CGroupDeliveryViewDialog::SelectedRecipient(long& row, size_t& index) const
+{
+    row = SelectedRow();
+    if (!m_group || row < 0)
+        return false;
+    index = size_t(m_list->GetItemData(row));
+    return index < m_records.size() && m_records[index];
+}
+
 void CGroupDeliveryViewDialog::OnAdd()
 {
     if (m_group && ChooseGroupMembers(*m_group))
@@ -256,11 +265,9 @@ void CGroupDeliveryViewDialog::OnNew()
 void CGroupDeliveryViewDialog::OnRemove()
 {
     LogUserAction("Remove group delivery recipient");
-    const long row = SelectedRow();
-    if (!m_group || row < 0)
-        return;
-    const size_t index = size_t(m_list->GetItemData(row));
-    if (index >= m_records.size() || !m_records[index])
+    long row = -1;
+    size_t index = 0;
+    if (!SelectedRecipient(row, index))
         return;
     RemoveGroupRecipient(*m_group, *m_records[index]);
     m_group->SetChanged(true, true);
@@ -271,11 +278,9 @@ void CGroupDeliveryViewDialog::OnRemove()
 
 void CGroupDeliveryViewDialog::OnProperties()
 {
-    const long row = SelectedRow();
-    if (!m_group || row < 0)
-        return;
-    const size_t index = size_t(m_list->GetItemData(row));
-    if (index >= m_records.size() || !m_records[index])
+    long row = -1;
+    size_t index = 0;
+    if (!SelectedRecipient(row, index))
         return;
     CGroupRecipient& old = *m_records[index];
     if (old.delivery) {

@@ -3,6 +3,7 @@
 // options, notes and recipients, which are added through the address book, typed in, changed
 // and removed in place.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ private:
     void FillRecipientList();
     long AppendRow(std::unique_ptr<CGroupRecipient> recipient);
     long SelectedRow() const;
+    // The selected row and the index of its recipient's record; false when none is selected.
+    bool SelectedRecipient(long& row, std::size_t& index) const;
 
     CGroupDeliveryData* m_group;
     bool m_loading = false;

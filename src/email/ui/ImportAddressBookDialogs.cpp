@@ -7,28 +7,12 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "foundation/HelpTopic.h"
+#include "foundation/ui/HelpButton.h"
 #include "platform/ui/WxText.h"
 
 namespace {
 
 constexpr int kHelpTopic = 212;
-
-wxSizer* OkCancelHelp(wxDialog* dialog)
-{
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(dialog, wxID_OK, "&OK");
-    ok->SetDefault();
-    row->Add(ok, 0, wxRIGHT, 6);
-    row->Add(new wxButton(dialog, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    });
-    row->Add(help);
-    return row;
-}
 
 } // namespace
 
@@ -50,7 +34,7 @@ CImportAddressBookDialog::CImportAddressBookDialog(wxWindow* parent)
     column->Add(box, 0, wxALL | wxEXPAND, 12);
     column->Add(new wxStaticText(this, wxID_ANY, "This command will import Address Book as a Topic containing Deliveries"),
                 0, wxLEFT | wxRIGHT, 12);
-    column->Add(OkCancelHelp(this), 0, wxALL | wxALIGN_RIGHT, 12);
+    column->Add(NewOkCancelHelpRow(this, kHelpTopic), 0, wxALL | wxALIGN_RIGHT, 12);
     for (int id : {int(IDC_WINDOWS_ADDRESS_BOOK), int(IDC_MESSAGING)})
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateProfiles(); }, id);
     Bind(
@@ -103,7 +87,7 @@ CdImportAddressBookFromCommaSeparatedText::CdImportAddressBookFromCommaSeparated
     grid->Add(m_address, 1, wxEXPAND);
     box->Add(grid, 1, wxALL | wxEXPAND, 6);
     column->Add(box, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
-    column->Add(OkCancelHelp(this), 0, wxALL | wxALIGN_RIGHT, 12);
+    column->Add(NewOkCancelHelpRow(this, kHelpTopic), 0, wxALL | wxALIGN_RIGHT, 12);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateOk(); }, IDC_NAME_FIELD);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateOk(); }, IDC_ADDRESS_FIELD);
     Bind(

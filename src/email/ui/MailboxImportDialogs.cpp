@@ -11,7 +11,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "foundation/HelpTopic.h"
+#include "foundation/ui/HelpButton.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -20,22 +20,6 @@ constexpr int kSourceHelpTopic = 223;
 constexpr int kTreeHelpTopic = 224;
 constexpr int kUnchecked = 0;
 constexpr int kChecked = 1;
-
-wxSizer* OkCancelHelp(wxDialog* dialog, int helpTopic)
-{
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(dialog, wxID_OK, "&OK");
-    ok->SetDefault();
-    row->Add(ok, 0, wxRIGHT, 6);
-    row->Add(new wxButton(dialog, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [helpTopic](wxCommandEvent&) {
-        SetHelpTopic(helpTopic);
-        ShowHelpTopic();
-    });
-    row->Add(help);
-    return row;
-}
 
 // The two check-box pictures of the tree, drawn by the toolkit.
 wxImageList* CheckBoxImages(wxWindow* window)
@@ -76,7 +60,7 @@ CImportDialog::CImportDialog(wxWindow* parent, const std::string& netscapeFolder
     box->Add(m_profiles, 0, wxALL | wxEXPAND, 6);
     box->Add(m_maildir, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     column->Add(box, 0, wxALL | wxEXPAND, 12);
-    column->Add(OkCancelHelp(this, kSourceHelpTopic), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
+    column->Add(NewOkCancelHelpRow(this, kSourceHelpTopic), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
     for (int id : {int(IDC_OUTLOOK_EXPRESS), int(IDC_MESSAGING), int(IDC_NETSCAPE), int(IDC_EUDORA), int(IDC_MAILDIR)})
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateProfiles(); }, id);
     Bind(
@@ -133,7 +117,7 @@ CMailboxesImportDlg::CMailboxesImportDlg(wxWindow* parent, CMailboxesImport& imp
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN);
     m_tree->AssignStateImageList(CheckBoxImages(m_tree));
     column->Add(m_tree, 1, wxALL | wxEXPAND, 12);
-    column->Add(OkCancelHelp(this, kTreeHelpTopic), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
+    column->Add(NewOkCancelHelpRow(this, kTreeHelpTopic), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
     m_items.push_back({m_tree->AddRoot(wxString()), std::string(), nullptr, {}});
     m_tree->Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this](wxTreeEvent& event) { Toggle(event.GetItem()); });
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {

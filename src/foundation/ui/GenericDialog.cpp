@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/MessageLayout.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/ui/WxText.h"
 
@@ -130,11 +131,7 @@ void CGenericDialog::Prepare()
 int CGenericDialog::DoModal()
 {
     Prepare();
-    if (g_showHook)
-        CallAfter([this] {
-            if (g_showHook)
-                g_showHook(*this);
-        });
+    CallShowHookAfter(*this, g_showHook);
     Raise();
     return ShowModal();
 }
@@ -144,9 +141,7 @@ bool CGenericDialog::PressButton(int id)
     auto* button = dynamic_cast<wxButton*>(FindWindow(id));
     if (!button || !button->IsShown())
         return false;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+    ClickButton(button);
     return true;
 }
 

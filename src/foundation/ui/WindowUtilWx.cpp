@@ -339,6 +339,13 @@ void AddBoldWordLines(wxWindow* parent, wxSizer* sizer, std::initializer_list<Bo
     }
 }
 
+void ClickButton(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
 void FitDialogToTitle(wxWindow* dialog)
 {
     constexpr int kTitleBarRoom = 110; // the icon and three buttons, with some air

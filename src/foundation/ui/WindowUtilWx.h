@@ -4,6 +4,7 @@
 #include <wx/dc.h>
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -36,6 +37,21 @@ struct BoldWordLine {
     const char *before, *word, *after;
 };
 void AddBoldWordLines(wxWindow* parent, wxSizer* sizer, std::initializer_list<BoldWordLine> lines, int gap);
+
+// Clicks a button as the user would: its wxEVT_BUTTON event through its own handler.
+void ClickButton(wxWindow* button);
+
+// A test's hook on a dialog about to be shown modally: it runs once the event loop is back, if it
+// is still set then. The hook is a long-lived variable of the dialog's file.
+template <class Dialog>
+void CallShowHookAfter(Dialog& dialog, const std::function<void(Dialog&)>& hook)
+{
+    if (hook)
+        dialog.CallAfter([&dialog, &hook] {
+            if (hook)
+                hook(dialog);
+        });
+}
 
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator);
 void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator);

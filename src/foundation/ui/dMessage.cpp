@@ -13,6 +13,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -192,11 +193,7 @@ void dlgMessage::Prepare()
 int dlgMessage::DoModal()
 {
     Prepare();
-    if (g_showHook)
-        CallAfter([this] {
-            if (g_showHook)
-                g_showHook(*this);
-        });
+    CallShowHookAfter(*this, g_showHook);
     Raise();
     return ShowModal();
 }
@@ -205,9 +202,7 @@ bool dlgMessage::PressButton(int commandId)
 {
     for (int i = 0; i < m_count; ++i)
         if (m_slots[i].commandId == commandId) {
-            wxCommandEvent click(wxEVT_BUTTON, m_slots[i].button->GetId());
-            click.SetEventObject(m_slots[i].button);
-            m_slots[i].button->GetEventHandler()->ProcessEvent(click);
+            ClickButton(m_slots[i].button);
             return true;
         }
     return false;

@@ -11,6 +11,7 @@
 #include "foundation/DialogPlacement.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/WindowUtil.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
@@ -109,11 +110,7 @@ void CdString::PrepareDialog()
         m_combo->SetFocus();
     else
         m_edit1->SetFocus();
-    if (g_showHook)
-        CallAfter([this] {
-            if (g_showHook)
-                g_showHook(*this);
-        });
+    CallShowHookAfter(*this, g_showHook);
 }
 
 wxButton* CdString::AddButtons(wxBoxSizer* row)
@@ -162,8 +159,6 @@ bool CdString::PressButton(int id)
     wxWindow* button = FindWindow(id);
     if (!button)
         return false;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+    ClickButton(button);
     return true;
 }

@@ -648,14 +648,9 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
             return false;
         wxTextEntryDialog dialog(wxGetTopLevelParent(this), "URL:", "Hyperlink",
                                  wxString::FromUTF8(CodePageToUtf8(current.empty() ? "http://" : current)));
-        KeepSelection();
-        const bool chosen = *alive && dialog.ShowModal() == wxID_OK;
-        if (*alive)
-            RestoreSelection();
-        if (!*alive)
-            return false;
-        if (!chosen)
-            return true;
+        const EDialogEnd end = ShowKeepingSelection(dialog);
+        if (end != EDialogEnd::Chosen)
+            return end == EDialogEnd::Cancelled;
         const std::string address = Utf8ToCodePage(dialog.GetValue().utf8_string());
         return address.empty() ? m_site->Exec("unlink") : m_site->Exec("createLink", address);
     }
@@ -664,15 +659,9 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
                             "Image (*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif|All Files "
                             "(*.*)|*.*",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        const std::shared_ptr<bool> alive = m_alive;
-        KeepSelection();
-        const bool chosen = *alive && dialog.ShowModal() == wxID_OK;
-        if (*alive)
-            RestoreSelection();
-        if (!*alive)
-            return false;
-        if (!chosen)
-            return true;
+        const EDialogEnd end = ShowKeepingSelection(dialog);
+        if (end != EDialogEnd::Chosen)
+            return end == EDialogEnd::Cancelled;
         // Saving gathers the picture into the field's image topic.
         return m_site->Exec("insertImage", SitePageAddress(Utf8ToCodePage(dialog.GetPath().utf8_string())));
     }
@@ -687,6 +676,17 @@ void CHtmlEditView::KeepSelection()
 {
     if (m_site)
         m_site->Run("var s = window.getSelection(); window.__kvRange = s.rangeCount ? s.getRangeAt(0).cloneRange() : null; 'ok'");
+}
+
+CHtmlEditView::EDialogEnd CHtmlEditView::ShowKeepingSelection(wxDialog& dialog)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    KeepSelection();
+    const bool chosen = *alive && dialog.ShowModal() == wxID_OK;
+    if (!*alive)
+        return EDialogEnd::Gone;
+    RestoreSelection();
+    return chosen ? EDialogEnd::Chosen : EDialogEnd::Cancelled;
 }
 
 void CHtmlEditView::RestoreSelection()

@@ -15,6 +15,7 @@
 
 class CHTMLField;
 class CHtmlEditView;
+class wxDialog;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -168,6 +169,9 @@ private:
     // The selection kept across a dialog, which takes the focus from the page.
     void KeepSelection();
     void RestoreSelection();
+    // A modal dialog shown with the selection kept: whether OK closed it, or the view went meanwhile.
+    enum class EDialogEnd { Gone, Cancelled, Chosen };
+    EDialogEnd ShowKeepingSelection(wxDialog& dialog);
     void DeleteTemporaryFiles();
     void OnSize(wxSizeEvent& event);
     // Noted tags (innermost first) of the selection's reply quote; false outside one.

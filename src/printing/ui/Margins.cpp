@@ -21,7 +21,7 @@
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "printing/LabelSheets.h"
-#include "printing/ui/HelpButton.h"
+#include "foundation/ui/HelpButton.h"
 
 namespace {
 

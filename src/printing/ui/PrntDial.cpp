@@ -31,7 +31,7 @@
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintHost.h"
-#include "printing/ui/HelpButton.h"
+#include "foundation/ui/HelpButton.h"
 #include "printing/ui/Margins.h"
 #include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PrintPreview.h"

@@ -10,6 +10,7 @@
 
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/ColorPalette.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "search/SearchSettings.h"
 
@@ -124,9 +125,7 @@ void CFindDlg::PrepareDialog()
     m_font->SetSelection(face == wxNOT_FOUND ? 0 : face);
     ShowChoices();
     m_key->SetFocus();
-    if (g_showHook) CallAfter([this] {
-            if (g_showHook) g_showHook(*this);
-        });
+    CallShowHookAfter(*this, g_showHook);
 }
 
 void CFindDlg::PlaceByDefault()
