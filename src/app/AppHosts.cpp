@@ -110,7 +110,7 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData* file)
     if (IsUiThread()) ResolveCloneConflicts();
     PostToUiThread([ref = CElementRef(file)] {
         if (auto* loaded = static_cast<CFileData*>(ref.Get()); loaded && loaded->IsLoaded())
-            loaded->CreateAllPinups();
+            loaded->CreateLoadedPinups();
     });
 }
 

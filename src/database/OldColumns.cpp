@@ -529,9 +529,10 @@ void SetReportNoteConverter(ReportFromNote converter) { theReportNoteConverter =
 CElementData* CDatabaseTopicKinds::ReplacementForReading(CCollectionData* parent, CElementData* child,
                                                          bool /*formMark*/)
 {
-    const auto* old = dynamic_cast<const CColData*>(child);
-    if (old)
-        return new CColumnData(*old);
+    // The run-time class answers first: a cast costs more, for every item a load reads.
+    if (child && child->IsKindOf(KV_RUNTIME_CLASS(CColData)))
+        if (const auto* old = dynamic_cast<const CColData*>(child))
+            return new CColumnData(*old);
     // A note that is exactly a note and carries the report mark becomes a report.
     CDocData* note = child ? child->AsDocument() : nullptr;
     if (note && theReportNoteConverter && child->GetRuntimeClass() == KV_RUNTIME_CLASS(CDocData) &&

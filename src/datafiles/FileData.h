@@ -252,6 +252,9 @@ public:
     // Removes the temporary save file of a save that a program did not live to finish, once
     // the data file was read whole; one that a running save holds stays.
     void RemoveStaleTempSave() const;
+    // Opens the windows of the pinned-up items after a load. The walk over every item is left
+    // out when the load read no pinned-up item and none has been read since.
+    void CreateLoadedPinups();
     std::string GetTempSavePath() const { return GetCompanionPath(Companion::TempSave); }
     std::string GetBackupPath() const { return GetCompanionPath(Companion::Backup); }
     virtual bool IsRoot() const { return false; }
@@ -415,6 +418,8 @@ private:
     };
     static DiskStamp ReadDiskStamp(const std::string& path);
     DiskStamp m_diskStamp;
+    // The count of pinned-up items read when a load that read none ended; the maximum otherwise.
+    uint64_t m_nPinlessLoadMark = UINT64_MAX;
     std::atomic<uint8_t> m_nAvailableMark{0}; // set by the folder watch's thread
     std::unique_ptr<CZFileBase> m_pBodyStream;
     int32_t m_nSaveCounter = 0;

@@ -301,6 +301,8 @@ FileResult CFileData::LoadWithProgress(int options)
         if (stat(GetFullPath().c_str(), &st) == 0)
             m_RecordedModTime = CTime(DWORD(st.st_mtime));
         m_diskStamp = ReadDiskStamp(GetFullPath());
+        m_nPinlessLoadMark = UINT64_MAX;
+        const uint64_t pinnedBefore = GetPinnedUpReadCount();
         if (code != FE_CREATED) {
             const FileState opened = GetState();
             {
@@ -333,6 +335,9 @@ FileResult CFileData::LoadWithProgress(int options)
                 if (FileExists(GetJournalPath(this)))
                     GetJournal()->Restore();
                 SeriesBackupAfterLoad(this);
+                // A file loaded before may hold pinned-up items whose windows were not made.
+                if (!wasLoaded && GetPinnedUpReadCount() == pinnedBefore)
+                    m_nPinlessLoadMark = pinnedBefore;
                 DataFilesHost().application.Get().OnDataFileLoaded(this);
             }
         }
@@ -340,6 +345,15 @@ FileResult CFileData::LoadWithProgress(int options)
     if (code >= 0)
         m_ArchiveSkipTime = CTime::GetCurrentTime();
     return code;
+}
+
+void CFileData::CreateLoadedPinups()
+{
+    if (m_nPinlessLoadMark == GetPinnedUpReadCount()) {
+        CElementData::CreateAllPinups(); // the file item's own
+        return;
+    }
+    CreateAllPinups();
 }
 
 FileResult CFileData::CreateNew(bool newFile, const std::string& path)

@@ -489,7 +489,8 @@ void CElementData::CommonInit()
     m_pRecycleInfo = nullptr;
     m_pContextIDs = nullptr;
     m_dwShortcutId = 0;
-    m_dwStamp = 0;
+    // Relaxed: no other thread holds the item while it is made; what hands it on orders these.
+    m_dwStamp.store(0, std::memory_order_relaxed);
     m_pSyncPrefs = nullptr;
     m_pAttachedObject = nullptr;
     m_pTickler = nullptr;
@@ -497,9 +498,9 @@ void CElementData::CommonInit()
     m_nSelectorFileId = -1;
     m_Guid = GUID_NULL;
     m_CreatedTime = CTime(elements_detail::CurrentSeconds());
-    uint32_t state = m_dwState.load();
+    uint32_t state = m_dwState.load(std::memory_order_relaxed);
     state = (state & ~kCommonStateClear) | kCommonStateSet;
-    m_dwState.store(state);
+    m_dwState.store(state, std::memory_order_relaxed);
     for (CElementContext* context : m_Contexts) delete context;
     m_Contexts.clear();
     m_nSerial = elements_detail::NextSerial();
@@ -518,10 +519,10 @@ CElementData::CElementData()
     m_dwLayoutFlags = LayoutFlag::Maximized;
     m_SavedPos = POINT{g_NoSavedPosX, g_NoSavedPosY};
     m_dwLinkId = 0;
-    uint32_t state = m_dwState.load();
+    uint32_t state = m_dwState.load(std::memory_order_relaxed);
     state &= ~(0x7C00u | 0x03E00000u | State::AttachmentContent); // 10-14, 21-25, 28
     state |= State::MayBeHotSpot | State::MayBeTodo | State::CanPinUp | State::ExternalBodyPending;
-    m_dwState.store(state);
+    m_dwState.store(state, std::memory_order_relaxed);
     m_nRecordFlags &= uint8_t(~(RecFlag::ExternalBound | RecFlag::Sync));
     m_strExternalPath.clear();
 }
@@ -538,6 +539,10 @@ void CElementData::ResetSavedPos() { m_SavedPos = POINT{g_NoSavedPosX, g_NoSaved
 
 void CElementData::SetStateBits(uint32_t bits, bool on)
 {
+    // Bits already as asked are left alone: a locked change waits for every store still pending,
+    // such as those of the text a load has just read.
+    if ((m_dwState.load(std::memory_order_relaxed) & bits) == (on ? bits : 0u))
+        return;
     if (on)
         m_dwState.fetch_or(bits);
     else

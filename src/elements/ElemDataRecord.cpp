@@ -490,6 +490,7 @@ void CElementData::ReadFinish(CArchive& ar, int version, bool fromOlder, bool go
     (void)ar;
     (void)version;
     InitDeleteLockCount();
+    if (m_dwLayoutFlags & LayoutFlag::PinnedUp) NotePinnedUpRead();
     if (m_Rect.left < 0 || m_Rect.top < 0 || m_Rect.right < 0 || m_Rect.bottom < 0) m_Rect = RECT{0, 0, 20, 20};
     if (HasAttr(Attr::Template)) RegisterTemplate();
     m_pView = nullptr;

@@ -2,6 +2,7 @@
 // pin-ups, rolled-up pin-ups, collapse, and making and closing the view.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include <strings.h>
@@ -15,6 +16,7 @@
 namespace {
 int g_cellX = 1;
 int g_cellY = 1;
+std::atomic<uint64_t> g_pinnedUpReads{0};
 
 // Half a unit away from zero, then truncated.
 LONG RoundToUnits(LONG pixels, int unit)
@@ -420,6 +422,9 @@ CElementData* CElementData::UnpinNearest(bool redraw)
 }
 
 bool CElemWindowOps::UnpinIfPinned() { return !Self()->IsPinnedUp() || Self()->UnpinNearest(true) != nullptr; }
+
+uint64_t GetPinnedUpReadCount() { return g_pinnedUpReads.load(std::memory_order_relaxed); }
+void NotePinnedUpRead() { g_pinnedUpReads.fetch_add(1, std::memory_order_relaxed); }
 
 void CElemWindowOps::CreateAllPinups()
 {

@@ -125,6 +125,11 @@ private:
     CElementData* m_pElement = nullptr;
 };
 
+// Items read with the pinned-up mark in this process, counted: while the count stays put no
+// item read meanwhile waits for its pinned-up window.
+uint64_t GetPinnedUpReadCount();
+void NotePinnedUpRead();
+
 // Stamps: the next stamp is above every stamp issued or loaded in this process.
 uint32_t IssueElementStamp(); // a new stamp (items' stamps, list identifiers of notes)
 void NoteLoadedStamp(uint32_t stamp);

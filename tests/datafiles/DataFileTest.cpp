@@ -211,6 +211,78 @@ TEST_F(DataFileTest, TreeOfFiveThousandLevelsSavesLoadsClosesAndDeletes)
     file->Close(false);
 }
 
+// Every item asked for a window gets one; the windows are only marks.
+class CMarkViewHost : public IElementViewHost
+{
+public:
+    CElementView* CreateView(CElementData* element) override
+    {
+        element->SetView(reinterpret_cast<CElementView*>(&m_views[m_next++ % 4]));
+        return element->GetView();
+    }
+    bool IsKnownView(CElementView*) override { return true; }
+    void DestroyView(CElementData* element) override { element->SetView(nullptr); }
+
+private:
+    int m_views[4] = {};
+    int m_next = 0;
+};
+
+TEST_F(DataFileTest, ALoadOpensTheWindowsOfThePinnedItemsItRead)
+{
+    CMarkViewHost views;
+    CScopedHost viewScope(ElementsHost().views, static_cast<IElementViewHost*>(&views));
+    auto makeFile = [](const char* name, bool pinned) {
+        auto file = std::make_unique<CFileData>();
+        EXPECT_EQ(file->CreateNew(true, name), 0);
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic");
+        file->AppendChild(topic);
+        for (const char* caption : {"pinned", "plain"}) {
+            auto* item = new CCollectionData;
+            item->SetCaption(caption);
+            topic->AppendChild(item);
+        }
+        CElementData* item = topic->GetChildAt(0);
+        ASSERT_EQ(item->GetCaption(), "pinned");
+        if (pinned)
+            item->SetLayoutFlagsRaw(item->GetLayoutFlags() | LayoutFlag::PinnedUp);
+        file->SetModified(false);
+        EXPECT_EQ(file->Save(true), 0);
+        EXPECT_TRUE(file->Close(false));
+    };
+    makeFile("pins.kvb", true);
+    makeFile("nopins.kvb", false);
+
+    // The file without pins is loaded between the pinned file's load and its windows.
+    CFileData pins, noPins;
+    pins.SetPath("pins.kvb");
+    noPins.SetPath("nopins.kvb");
+    ASSERT_EQ(pins.LoadWithProgress(OF_NO_CREATE), 0);
+    ASSERT_EQ(noPins.LoadWithProgress(OF_NO_CREATE), 0);
+    noPins.CreateLoadedPinups();
+    pins.CreateLoadedPinups();
+    for (CFileData* file : {&pins, &noPins}) {
+        auto* topic = file->GetChildAt(0)->AsCollection();
+        ASSERT_NE(topic, nullptr);
+        ASSERT_EQ(topic->GetChildCount(), 2);
+        CElementData* pinned = topic->GetChildAt(0);
+        EXPECT_EQ(pinned->GetView() != nullptr, file == &pins) << file->GetPathString();
+        EXPECT_EQ(topic->GetChildAt(1)->GetView(), nullptr);
+    }
+
+    // An item read pinned after a load without pins still gets its window.
+    ASSERT_TRUE(noPins.Close(false));
+    ASSERT_EQ(noPins.LoadWithProgress(OF_NO_CREATE), 0);
+    CElementData* late = noPins.GetChildAt(0)->AsCollection()->GetChildAt(0);
+    late->SetLayoutFlagsRaw(late->GetLayoutFlags() | LayoutFlag::PinnedUp);
+    NotePinnedUpRead();
+    noPins.CreateLoadedPinups();
+    EXPECT_NE(late->GetView(), nullptr);
+    pins.Close(false);
+    noPins.Close(false);
+}
+
 TEST_F(DataFileTest, FileInReadOnlyModeMakesItsItemsReadOnly)
 {
     auto file = MakeFile("ro.kvb", 0, nullptr);
