@@ -50,7 +50,7 @@ constexpr int kTopics = 100;
 constexpr int kNotesPerTopic = 1000;
 constexpr size_t kNoteBytes = 2048;
 constexpr unsigned kTextSeed = 11;
-constexpr int kAnchorPairs = 3;
+constexpr int kAnchorPairs = 7;
 constexpr double kLoadGoal = 0.025;
 const char* g_self = nullptr;
 

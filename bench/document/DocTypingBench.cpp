@@ -228,11 +228,11 @@ void BM_TypeAtTheEndJournalOff(benchmark::State& state) { TypeInto(state, "BM_Ty
 void BM_TypeInTheMiddleWindow(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddleWindow", false, true, true); }
 void BM_TypeInTheMiddleWindowJournalOff(benchmark::State& state) { TypeInto(state, "BM_TypeInTheMiddleWindowJournalOff", false, false, true); }
 
-BENCHMARK(BM_TypeInTheMiddle)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeAtTheEnd)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddle)->Iterations(kKeystrokes)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeAtTheEnd)->Iterations(kKeystrokes)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeInTheMiddleJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAtTheEndJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeInTheMiddleWindow)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddleWindow)->Iterations(kKeystrokes)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeInTheMiddleWindowJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 
 double Median(std::vector<double> values)
