@@ -2,6 +2,9 @@
 #include "document/DocData.h"
 #include "document/DocTemplateMarkers.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -388,27 +391,36 @@ void CDocData::AppendKindStatusIcons(std::string& line)
 
 namespace {
 
+bool IsCaretStop(char c) { return c == kCmdStart || c == kCmdEnd || c == kEndMarker; }
+
 // The place of the first command start, command end or end marker in text, or its size.
 size_t FirstCaretStop(std::string_view text)
 {
-    size_t first = text.size();
-    for (const char stop : {kCmdStart, kCmdEnd, kEndMarker})
-        if (const void* at = std::memchr(text.data(), stop, first))
-            first = size_t(static_cast<const char*>(at) - text.data());
-    return first;
+    size_t at = 0;
+#if defined(__SSE2__)
+    // One pass for the three bytes, 16 at a time.
+    const __m128i start = _mm_set1_epi8(kCmdStart), end = _mm_set1_epi8(kCmdEnd), marker = _mm_set1_epi8(kEndMarker);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, start), _mm_cmpeq_epi8(v, end)), _mm_cmpeq_epi8(v, marker));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return at + size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    while (at < text.size() && !IsCaretStop(text[at]))
+        ++at;
+    return at;
 }
 
-} // namespace
-
-void CDocData::SetCaret(int32_t pos)
+// The caret never stands inside a command: a 0x02 met first moves it to the command's start.
+// The text is read in place, before and after its gap.
+int32_t OutsideCommand(const CGapText& text, int32_t pos)
 {
-    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
-    pos = std::clamp(pos, 0, last);
-    // The caret never stands inside a command: a 0x02 met first moves it to the command's start.
-    // The text is read in place, before and after its gap.
+    const int32_t last = static_cast<int32_t>(text.size()) - 1;
     const size_t from = static_cast<size_t>(pos);
-    const size_t end = std::min({static_cast<size_t>(last) + 1, from + 53, m_strText.size()});
-    const std::string_view head = m_strText.Head(), tail = m_strText.Tail();
+    const size_t end = std::min({static_cast<size_t>(last) + 1, from + 53, text.size()});
+    const std::string_view head = text.Head(), tail = text.Tail();
     size_t stop = end;
     if (from < head.size()) {
         const std::string_view part = head.substr(from, std::min(end, head.size()) - from);
@@ -421,10 +433,22 @@ void CDocData::SetCaret(int32_t pos)
         stop = start + FirstCaretStop(tail.substr(start - head.size(), end - start));
     }
     if (stop < end && (stop < head.size() ? head[stop] : tail[stop - head.size()]) == kCmdEnd) {
-        const size_t start = m_strText.rfind(kCmdStart, stop);
+        const size_t start = text.rfind(kCmdStart, stop);
         if (start != std::string::npos)
             pos = static_cast<int32_t>(start);
     }
+    return pos;
+}
+
+} // namespace
+
+void CDocData::SetCaret(int32_t pos)
+{
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
+    pos = std::clamp(pos, 0, last);
+    // At the text's start no command can hold it.
+    if (pos > 0)
+        pos = OutsideCommand(m_strText, pos);
     m_nCaret = pos;
     DocumentHost().viewLink.Get().CaretMoved(this);
 }

@@ -177,7 +177,10 @@ public:
     bool LoadExternalFile() override;
     bool CloseForExternalFile() override;
     // Why the last load of the bound file failed (empty after a good one).
-    std::string GetExternalLoadError() const override { return m_strExternalLoadError; }
+    std::string GetExternalLoadError() const override
+    {
+        return m_pExternalLoadError ? *m_pExternalLoadError : std::string();
+    }
     int GetTextLength() override;
     // The text without commands (links and comments as they show), lines indented under the
     // caption line.
@@ -576,15 +579,17 @@ protected:
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
     bool IsInForm() const;
 
-    CGapText m_strText;
+    // Ordered so that no padding lies between them (the first fills the item's last bytes).
+    bool m_bTakeCaretColumn = false;
     int32_t m_nCaret = 0;
     int32_t m_nAnchor = -1;
     uint32_t m_dwFlags = 0;
+    CGapText m_strText;
     IDocAttachmentList* m_pAttachments = nullptr;
-    bool m_bTakeCaretColumn = false;
 
 private:
-    std::string m_strExternalLoadError;
+    // Set only for a note bound to a file that could not be read.
+    std::unique_ptr<std::string> m_pExternalLoadError;
     // The next stretch in the key's styles from a position; from the caret, the caret's own
     // stretch is no hit.
     int32_t FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret);

@@ -392,9 +392,9 @@ bool CDocData::LoadExternalFile()
 {
     const std::string& path = GetExternalFilePath();
     const int type = GetExternalFileType();
-    m_strExternalLoadError.clear();
+    m_pExternalLoadError.reset();
     auto fail = [&](const char* reason) {
-        m_strExternalLoadError = reason;
+        m_pExternalLoadError = std::make_unique<std::string>(reason);
         return false;
     };
     const bool rtf = type == 7;

@@ -1,7 +1,9 @@
 // Scanning, repair, font at a position and tidying of whole document texts.
 #include "document/DocText.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <algorithm>
@@ -57,9 +59,39 @@ inline __m128i RepairLooks(__m128i v, __m128i upToTwo, __m128i marker)
 }
 #endif
 
+#if defined(__x86_64__)
+// Passes over plain text in pieces of 32 bytes on processors with AVX2: answers the first byte to
+// look at in such a piece, or where fewer than 32 bytes are left.
+__attribute__((target("avx2"))) inline __m256i RepairLooksAvx2(const char* at)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(kCmdEnd)), v),
+                           _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kEndMarker)));
+}
+
+__attribute__((target("avx2"))) size_t SkipPlainRunAvx2(const char* text, size_t from, size_t n)
+{
+    for (; from + 128 <= n; from += 128) {
+        const char* p = text + from;
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(RepairLooksAvx2(p), RepairLooksAvx2(p + 32)),
+                                            _mm256_or_si256(RepairLooksAvx2(p + 64), RepairLooksAvx2(p + 96)));
+        if (_mm256_movemask_epi8(any) != 0)
+            break;
+    }
+    for (; from + 32 <= n; from += 32)
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(RepairLooksAvx2(text + from))))
+            return from + size_t(__builtin_ctz(mask));
+    return from;
+}
+#endif
+
 // The position of the next byte from `from` on that the repair must look at, or n.
 size_t NextRepairLook(const char* text, size_t from, size_t n)
 {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        from = SkipPlainRunAvx2(text, from, n);
+#endif
 #if defined(__SSE2__)
     const __m128i upToTwo = _mm_set1_epi8(kCmdEnd), marker = _mm_set1_epi8(kEndMarker);
     // A sound text has none: four pieces are asked at once, the one with a byte then alone.

@@ -503,47 +503,49 @@ protected:
     // data file's element lock for the whole write. The view, the rectangle, the layout flags and
     // the other fields are the user-interface thread's own and are used without a lock.
     // m_dwState and m_dwStamp are atomic and are read without one.
+    // Ordered by size, so that no padding lies between them: every item of a large file carries
+    // these.
     CContexts m_Contexts;
     CContextIDs* m_pContextIDs = nullptr;
-    RECT m_Rect;
-    POINT m_SavedPos;
     CElementView* m_pView = nullptr;
     CElementData* m_pParent = nullptr;
-    int32_t m_nArchiveSize = 0;
-    int32_t m_nMemorySize = 0;
     const GUID* m_pCloneKey = nullptr;
     const GUID* m_pCloneMemberKey = nullptr;
-    uint32_t m_dwClipboardValue = 0;
-    CTime m_MovedToBinTime;
     CRecycleInfo* m_pRecycleInfo = nullptr;
-    GUID m_Guid;
-    CTime m_ModifiedTime;
-    CTime m_CreatedTime;
-    uint32_t m_dwLayoutFlags = 0; // upper half unused in memory: see m_nDeleteLockCount
-    uint8_t m_nIcon = 0;
-    uint32_t m_dwAttributes = 0;
-    uint8_t m_nRecordFlags = 0;
-    uint8_t m_nExternalFileType = EXTERNAL_FILE_NONE;
-    std::atomic<uint32_t> m_dwState{0};
     std::string m_strFolders;
     std::string m_strCaption;
-    int32_t m_nIndexInParent = -1;
-    uint32_t m_dwLinkId = 0;
-    uint32_t m_dwShortcutId = 0;
-    std::atomic<uint32_t> m_dwStamp{0};
+    std::string m_strExternalPath;
     CObject* m_pSyncPrefs = nullptr;
     CObject* m_pAttachedObject = nullptr;
     CObject* m_pTickler = nullptr;
     CObject* m_pSyncItem = nullptr;
-    int32_t m_nCaptionCommand = 0;
     CKorvaneMenu* m_pItemMenu = nullptr;
-    int32_t m_nSelectorFileId = -1;
-    std::string m_strExternalPath;
-    // The delete-lock count of the subtree, wider than the 16 bits the record stores.
-    int32_t m_nDeleteLockCount = 0;
     // Distinguishes this element from a later one built at the same address.
     uint64_t m_nSerial = 0;
+    RECT m_Rect;
+    POINT m_SavedPos;
+    GUID m_Guid;
+    int32_t m_nArchiveSize = 0;
+    int32_t m_nMemorySize = 0;
+    uint32_t m_dwClipboardValue = 0;
+    CTime m_MovedToBinTime;
+    CTime m_ModifiedTime;
+    CTime m_CreatedTime;
+    uint32_t m_dwLayoutFlags = 0; // upper half unused in memory: see m_nDeleteLockCount
+    uint32_t m_dwAttributes = 0;
+    std::atomic<uint32_t> m_dwState{0};
+    int32_t m_nIndexInParent = -1;
+    uint32_t m_dwLinkId = 0;
+    uint32_t m_dwShortcutId = 0;
+    std::atomic<uint32_t> m_dwStamp{0};
+    int32_t m_nCaptionCommand = 0;
+    int32_t m_nSelectorFileId = -1;
+    // The delete-lock count of the subtree, wider than the 16 bits the record stores.
+    int32_t m_nDeleteLockCount = 0;
     uint16_t m_nSearchCounter = 0;
+    uint8_t m_nIcon = 0;
+    uint8_t m_nRecordFlags = 0;
+    uint8_t m_nExternalFileType = EXTERNAL_FILE_NONE;
 };
 
 inline CElementData* CElemTopicHooks::Self() { return static_cast<CElementData*>(this); }

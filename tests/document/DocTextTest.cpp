@@ -185,9 +185,9 @@ TEST_F(DocTextTest, RepairMakesDamagedTextsValid)
 
 TEST_F(DocTextTest, RepairFindsDamageAtEveryPlaceOfALongText)
 {
-    // Long plain runs are passed over in pieces; a damaged byte in any place of a piece is seen,
-    // and the control bytes next to the damaged ones stay as they are.
-    for (const size_t length : {size_t(48), size_t(200)}) {
+    // Long plain runs are passed over in pieces of several sizes; a damaged byte in any place of a
+    // piece is seen, and the control bytes next to the damaged ones stay as they are.
+    for (const size_t length : {size_t(48), size_t(200), size_t(300)}) {
         std::string plain(length, 'w');
         for (size_t i = 5; i < length; i += 29)
             plain[i] = "\x03\x16\x18\x1F\r\t\x7F\xFF"[(i / 29) % 8];
