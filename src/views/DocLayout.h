@@ -58,6 +58,12 @@ public:
     // A line's height and width, read without bringing its positions up to date.
     int32_t HeightOf(int n) const { return m_lines[Slot(n)].height; }
     int32_t WidthOf(int n) const { return m_lines[Slot(n)].width; }
+    // Calls visit(n, height) for the lines from first up to end (exclusive) while it answers
+    // true, read as HeightOf reads them; the line it answered false for, else end (at most the
+    // size).
+    template <typename Visit> int VisitHeights(int first, int end, Visit&& visit) const;
+    // The same from line last down to stop (exclusive); the line it answered false for, else stop.
+    template <typename Visit> int VisitHeightsDown(int last, int stop, Visit&& visit) const;
 
     void PrepareLine(int n);
     void Truncate(int n);
@@ -116,6 +122,37 @@ private:
     LineDescription m_spare;
     bool m_hasSpare = false;
 };
+
+template <typename Visit> int CLineArray::VisitHeights(int first, int end, Visit&& visit) const
+{
+    // The held lines form two runs, before the gap and after it.
+    end = std::min(end, GetSize());
+    int n = std::max(first, 0);
+    const LineDescription* before = m_lines.data();
+    for (const int runEnd = std::min(end, static_cast<int>(m_gapAt)); n < runEnd; ++n)
+        if (!visit(n, before[n].height))
+            return n;
+    const LineDescription* after = before + m_gapLength;
+    for (; n < end; ++n)
+        if (!visit(n, after[n].height))
+            return n;
+    return end;
+}
+
+template <typename Visit> int CLineArray::VisitHeightsDown(int last, int stop, Visit&& visit) const
+{
+    stop = std::max(stop, -1);
+    int n = std::min(last, GetSize() - 1);
+    const LineDescription* before = m_lines.data();
+    const LineDescription* after = before + m_gapLength;
+    for (const int runStop = std::max(stop, static_cast<int>(m_gapAt) - 1); n > runStop; --n)
+        if (!visit(n, after[n].height))
+            return n;
+    for (; n > stop; --n)
+        if (!visit(n, before[n].height))
+            return n;
+    return stop;
+}
 
 // View state bits.
 enum : uint32_t {
