@@ -5,6 +5,8 @@
 // answers the window questions (client size, scroll bars, focus); headless tests set them.
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -74,6 +76,9 @@ public:
     // The layout sets heights through SetHeight so that the running total stays right.
     void SetHeight(int n, int32_t height);
     int RunningHeight() const { return static_cast<int>(std::min<int64_t>(m_heightSum, INT_MAX)); }
+    // Changes whenever a line's height changes or lines come or go; a copy keeps it, so that a
+    // figure taken over the heights holds while the stamp is the one it was taken at.
+    uint64_t HeightStamp() const { return m_heightStamp; }
     bool HasSpare() const { return m_hasSpare; }
     const LineDescription& Spare() const { return m_spare; }
     const std::vector<LineDescription>& Lines() const;
@@ -109,6 +114,7 @@ private:
     void CatchUp(size_t k) const;
     void ApplyAll() const;
     void MoveGap(size_t at) const; // the gap then starts before line at
+    void HeightsChanged() { m_heightStamp = theLastHeightStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     mutable std::vector<LineDescription> m_lines;
     mutable std::vector<uint32_t> m_applied; // how many of the shifts each line has taken
@@ -119,6 +125,8 @@ private:
     mutable size_t m_gapAt = 0;     // the gap's entries come before the line of this index
     mutable size_t m_gapLength = 0;
     int64_t m_heightSum = 0;
+    uint64_t m_heightStamp = 0;
+    static inline std::atomic<uint64_t> theLastHeightStamp{0};
     LineDescription m_spare;
     bool m_hasSpare = false;
 };
@@ -153,6 +161,30 @@ template <typename Visit> int CLineArray::VisitHeightsDown(int last, int stop, V
             return n;
     return stop;
 }
+
+// A figure taken over line heights (a sum, a line found by them), kept with the lines' height
+// stamp and the arguments it was taken for.
+class CHeightMemo
+{
+public:
+    using Key = std::array<int, 4>;
+    template <typename Compute> int Get(const CLineArray& lines, const Key& key, Compute&& compute)
+    {
+        if (m_stamp != lines.HeightStamp() || m_key != key || !m_valid) {
+            m_value = compute();
+            m_stamp = lines.HeightStamp();
+            m_key = key;
+            m_valid = true;
+        }
+        return m_value;
+    }
+
+private:
+    uint64_t m_stamp = 0;
+    Key m_key{};
+    int m_value = 0;
+    bool m_valid = false;
+};
 
 // View state bits.
 enum : uint32_t {
@@ -462,6 +494,8 @@ protected:
     int AddCarriageReturns(bool untilRow);
 
     CDocData* m_doc = nullptr;
+    // Figures over the line heights that a keystroke asks for again and again.
+    mutable CHeightMemo m_targetHeightMemo, m_screenHeightMemo, m_lastVisibleMemo, m_extentMemo;
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
     int m_currentRise = 0;    // and its rise
