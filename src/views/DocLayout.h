@@ -162,28 +162,34 @@ template <typename Visit> int CLineArray::VisitHeightsDown(int last, int stop, V
     return stop;
 }
 
-// A figure taken over line heights (a sum, a line found by them), kept with the lines' height
-// stamp and the arguments it was taken for.
+// Figures taken over line heights (a sum, a line found by them), the last two kept with the
+// lines' height stamp and the arguments each was taken for: a keystroke's passes ask for two.
 class CHeightMemo
 {
 public:
     using Key = std::array<int, 4>;
     template <typename Compute> int Get(const CLineArray& lines, const Key& key, Compute&& compute)
     {
-        if (m_stamp != lines.HeightStamp() || m_key != key || !m_valid) {
-            m_value = compute();
-            m_stamp = lines.HeightStamp();
-            m_key = key;
-            m_valid = true;
-        }
-        return m_value;
+        const uint64_t stamp = lines.HeightStamp();
+        for (Entry& entry : m_entries)
+            if (entry.valid && entry.stamp == stamp && entry.key == key)
+                return entry.value;
+        Entry& entry = m_entries[m_next];
+        m_next ^= 1;
+        entry = Entry{stamp, key, compute(), true};
+        return entry.value;
     }
 
 private:
-    uint64_t m_stamp = 0;
-    Key m_key{};
-    int m_value = 0;
-    bool m_valid = false;
+    struct Entry
+    {
+        uint64_t stamp = 0;
+        Key key{};
+        int value = 0;
+        bool valid = false;
+    };
+    Entry m_entries[2];
+    int m_next = 0;
 };
 
 // View state bits.
