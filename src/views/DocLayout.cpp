@@ -615,8 +615,8 @@ struct BreakPoint
 
 // A bounded layout that reaches far enough below the target and the screen, with no change
 // pending, would lay out only its last line again, as it is, and stop after it: what that pass
-// leaves is set without it, the default font applied last. Lines with commands are laid out (an attachment may have been
-// measured anew since), and so are lines with tabs.
+// leaves is set without it, the default font applied last. Lines with commands are laid out (an
+// attachment may have been measured anew since), and so are lines with tabs.
 bool CDocLayout::StopsAtBoundedEnd(int last, int limit, int heightAfterTarget, bool targetReached, int heightOnScreen)
 {
     if ((m_flags & (DVF_COMMANDS_CHANGED | DVF_RECORD_TABS)) || m_referenceLines || !m_hitRanges.empty())
