@@ -162,10 +162,18 @@ private:
             if (index > m_measured) {
                 const int* widths = m_dc.CharWidths();
                 int x = m_measured < 0 ? 0 : m_prefix[m_measured];
-                for (int i = m_measured + 1; i <= index; ++i) {
-                    const unsigned char c = static_cast<unsigned char>(m_text[i]);
-                    x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[kSpace]) : x + widths[c];
-                    m_prefix[i] = x;
+                const int from = m_measured + 1;
+                if (!std::memchr(m_text + from, '\t', static_cast<size_t>(index + 1 - from))) {
+                    // No tab stop to look for: each byte adds its width.
+                    const unsigned char* text = reinterpret_cast<const unsigned char*>(m_text);
+                    for (int i = from; i <= index; ++i)
+                        m_prefix[i] = x += widths[text[i]];
+                } else {
+                    for (int i = from; i <= index; ++i) {
+                        const unsigned char c = static_cast<unsigned char>(m_text[i]);
+                        x = c == '\t' ? NextTabStop(x, m_tabs, m_average, widths[kSpace]) : x + widths[c];
+                        m_prefix[i] = x;
+                    }
                 }
                 m_measured = index;
             }

@@ -167,6 +167,7 @@ void CLineArray::PrepareLine(int n)
         n = GetSize();
         m_lines.emplace_back();
         m_applied.push_back(static_cast<uint32_t>(m_partial.size()));
+        HeightsChanged();
     }
     LineDescription& line = Current(n);
     line.start = n == 0 ? 0 : Current(n - 1).End();
@@ -176,6 +177,7 @@ void CLineArray::Truncate(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
+    HeightsChanged();
     for (int k = n; k < GetSize(); ++k)
         m_heightSum -= HeightOf(k);
     if (static_cast<size_t>(n) >= m_gapAt) {
@@ -193,6 +195,7 @@ void CLineArray::Truncate(int n)
 void CLineArray::InsertAt(int n, const LineDescription& line)
 {
     const size_t at = static_cast<size_t>(std::clamp(n, 0, GetSize()));
+    HeightsChanged();
     if (m_gapLength == 0) {
         // A new gap there, room for the lines a paragraph gains while it is typed.
         const size_t room = std::max<size_t>(16, m_lines.size() / 16);
@@ -214,6 +217,7 @@ void CLineArray::RemoveAt(int n)
 {
     if (n < 0 || n >= GetSize())
         return;
+    HeightsChanged();
     MoveGap(static_cast<size_t>(n));
     m_heightSum -= m_lines[m_gapAt + m_gapLength].height;
     ++m_gapLength;
@@ -228,11 +232,15 @@ void CLineArray::RemoveAll()
     m_partial.clear();
     m_hasSpare = false;
     m_heightSum = 0;
+    HeightsChanged();
 }
 
 void CLineArray::SetHeight(int n, int32_t height)
 {
     LineDescription& line = m_lines[Slot(n)];
+    if (line.height == height)
+        return;
+    HeightsChanged();
     m_heightSum += int64_t(height) - line.height;
     line.height = height;
 }
@@ -431,13 +439,10 @@ void CDocLayout::MarkRangeForRedraw(int from, int to)
 int CDocLayout::LineTop(int line) const
 {
     int y = -m_topLineOffset;
-    if (line >= m_topLine) {
-        for (int n = m_topLine; n < line && n < m_lines.GetSize(); ++n)
-            y += m_lines.HeightOf(n);
-    } else {
-        for (int n = line; n < m_topLine; ++n)
-            y -= m_lines.HeightOf(n);
-    }
+    if (line >= m_topLine)
+        m_lines.VisitHeights(m_topLine, line, [&y](int, int32_t height) { return y += height, true; });
+    else
+        m_lines.VisitHeights(line, m_topLine, [&y](int, int32_t height) { return y -= height, true; });
     return y;
 }
 
@@ -445,8 +450,12 @@ int CDocLayout::VisibleTextHeight() const
 {
     const int area = TextAreaHeight();
     int sum = 0;
-    for (int n = m_topLine; n < m_lines.GetSize() && sum <= area; ++n)
-        sum += m_lines.HeightOf(n);
+    m_lines.VisitHeights(m_topLine, m_lines.GetSize(), [&](int, int32_t height) {
+        if (sum > area)
+            return false;
+        sum += height;
+        return true;
+    });
     return sum;
 }
 
@@ -454,20 +463,20 @@ int CDocLayout::LastVisibleLine(bool partly) const
 {
     const int area = TextAreaHeight();
     int y = -m_topLineOffset;
-    for (int n = m_topLine; n < m_lines.GetSize(); ++n) {
-        y += m_lines.HeightOf(n);
-        if (y > area)
-            return partly ? n : std::max(m_topLine, n - 1);
-    }
-    return m_lines.GetSize() - 1;
+    const int size = m_lines.GetSize();
+    const int n = m_lastVisibleMemo.Get(m_lines, {m_topLine, m_topLineOffset, area, 0}, [&] {
+        return m_lines.VisitHeights(m_topLine, size, [&](int, int32_t height) { return (y += height) <= area; });
+    });
+    if (n < size)
+        return partly ? n : std::max(m_topLine, n - 1);
+    return size - 1;
 }
 
 int CDocLayout::HeightAboveTop()
 {
     if (m_heightAboveTop < 0) {
         int sum = 0;
-        for (int n = 0; n < m_topLine && n < m_lines.GetSize(); ++n)
-            sum += m_lines.HeightOf(n);
+        m_lines.VisitHeights(0, m_topLine, [&sum](int, int32_t height) { return sum += height, true; });
         m_heightAboveTop = sum;
     }
     return m_heightAboveTop;
@@ -546,8 +555,16 @@ void CDocLayout::HeightFromTarget(int firstLine, int position, int* height, int 
     // The lines that start after position, found once: their heights are read without bringing
     // their positions up to date.
     const int after = m_lines.FirstLineStartingAfter(position);
-    for (int n = firstLine; n >= after && *height < limit; --n)
-        *height += m_lines.HeightOf(n);
+    *height = m_targetHeightMemo.Get(m_lines, {firstLine, after, limit, 0}, [&] {
+        int sum = 0;
+        m_lines.VisitHeightsDown(firstLine, after - 1, [&](int, int32_t lineHeight) {
+            if (sum >= limit)
+                return false;
+            sum += lineHeight;
+            return true;
+        });
+        return sum;
+    });
 }
 
 namespace {
@@ -562,6 +579,24 @@ bool RangeHasLayoutCommands(const CGapText& text, int from, int to)
         if (text[static_cast<size_t>(i)] == kCmdStart && (text[static_cast<size_t>(i) + 1] == 'F' || text[static_cast<size_t>(i) + 1] == 'L'))
             return true;
     return false;
+}
+
+// Whether [from, to) of text holds a command's start or a tab, read in place.
+bool RangeHasCommandOrTab(const CGapText& text, size_t from, size_t to)
+{
+    const auto holds = [](std::string_view part) {
+        return part.find(kCmdStart) != std::string_view::npos || part.find('\t') != std::string_view::npos;
+    };
+    to = std::min(to, text.size());
+    if (from >= to)
+        return false;
+    const std::string_view head = text.Head(), tail = text.Tail();
+    if (from < head.size() && holds(head.substr(from, std::min(to, head.size()) - from)))
+        return true;
+    if (to <= head.size())
+        return false;
+    const size_t at = std::max(from, head.size()) - head.size();
+    return holds(tail.substr(at, to - head.size() - at));
 }
 
 // The last break opportunity of the line being laid out.
@@ -580,17 +615,15 @@ struct BreakPoint
 
 // A bounded layout that reaches far enough below the target and the screen, with no change
 // pending, would lay out only its last line again, as it is, and stop after it: what that pass
-// leaves is set without it. Lines with commands are laid out (an attachment may have been
-// measured anew since), and so are lines with tabs.
+// leaves is set without it, the default font applied last. Lines with commands are laid out (an
+// attachment may have been measured anew since), and so are lines with tabs.
 bool CDocLayout::StopsAtBoundedEnd(int last, int limit, int heightAfterTarget, bool targetReached, int heightOnScreen)
 {
     if ((m_flags & (DVF_COMMANDS_CHANGED | DVF_RECORD_TABS)) || m_referenceLines || !m_hitRanges.empty())
         return false;
     LineDescription& line = m_lines[last];
-    const CGapText& text = Text();
-    for (int i = line.start; i < line.End(); ++i)
-        if (text[static_cast<size_t>(i)] == kCmdStart || text[static_cast<size_t>(i)] == '\t')
-            return false;
+    if (line.length > 0 && RangeHasCommandOrTab(Text(), static_cast<size_t>(line.start), static_cast<size_t>(line.End())))
+        return false;
     if (IsActiveEditor() && targetReached && heightAfterTarget <= limit)
         heightAfterTarget += line.height;
     if (last >= m_topLine && heightOnScreen < limit)
@@ -601,7 +634,9 @@ bool CDocLayout::StopsAtBoundedEnd(int last, int limit, int heightAfterTarget, b
     // The flags the line's indents and starting font set, as its layout would.
     int available = 0, leftIndent = 0, rightIndent = 0, firstExtra = 0, layoutPos = -1;
     GetLineIndents(last, &available, &leftIndent, &rightIndent, &firstExtra, &layoutPos);
-    SelectLineStartFont(last);
+    // Without a font command of its own the line starts in the default font, applied below.
+    if (line.fontAtStart != -1)
+        SelectLineStartFont(last);
     line.paintedTop = -1;
     m_runInHit = false;
     m_tabAt = -1;
@@ -636,9 +671,6 @@ int CDocLayout::LayOutLines(int position)
     // The pictures of the note decode on workers while the lines before them are laid out.
     if (IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr)
         list->DecodePicturesAhead();
-
-    ApplyDefaultFont();
-    ClearFontCache();
     m_paintedTopLine = -1;
 
     int heightAfterTarget = 0;
@@ -647,12 +679,21 @@ int CDocLayout::LayOutLines(int position)
         HeightFromTarget(first, position, &heightAfterTarget, limit);
         targetReached = first < m_lines.GetSize() && m_lines[first].start >= position;
     }
-    int heightOnScreen = 0;
-    for (int n = m_topLine; n < first && n < m_lines.GetSize() && heightOnScreen < limit; ++n)
-        heightOnScreen += m_lines.HeightOf(n);
+    int heightOnScreen = m_screenHeightMemo.Get(m_lines, {m_topLine, first, limit, 0}, [&] {
+        int sum = 0;
+        m_lines.VisitHeights(m_topLine, first, [&](int, int32_t height) {
+            if (sum >= limit)
+                return false;
+            sum += height;
+            return true;
+        });
+        return sum;
+    });
     if (position != -1 && first == m_lines.GetSize() - 1 && m_changeStart == -1 && textLength == m_laidOutLength &&
         StopsAtBoundedEnd(first, limit, heightAfterTarget, targetReached, heightOnScreen))
         return 1;
+    ApplyDefaultFont();
+    ClearFontCache();
 
     if ((m_flags & DVF_COMMANDS_CHANGED) || (m_changeStart != -1 && RangeHasLayoutCommands(text, m_changeStart, m_changeEnd)))
         m_flags |= DVF_COMMANDS_CHANGED;
@@ -683,7 +724,8 @@ int CDocLayout::LayOutLines(int position)
     int available = 0, leftIndent = 0, rightIndent = 0, firstExtra = 0, layoutPos = -1;
     GetLineIndents(n, &available, &leftIndent, &rightIndent, &firstExtra, &layoutPos);
     LoadParagraphTabs(layoutPos);
-    SelectLineStartFont(n);
+    if (m_lines[n].fontAtStart != -1) // else the default font applied above
+        SelectLineStartFont(n);
     int height = 0, baseline = 0;
     AccumulateLineMetrics(&height, &baseline);
     m_tabCounter = 0;
@@ -1038,21 +1080,28 @@ void CDocLayout::ComputeScrollExtents(int* extent, int* page)
         *extent = *page = 0;
         return;
     }
-    *extent = m_lines.RunningHeight();
-    if (*extent > *page) {
+    const int area = *page;
+    *extent = m_extentMemo.Get(m_lines, {area, 0, 0, 0}, [&] {
+        int total = m_lines.RunningHeight();
+        if (total <= area)
+            return total;
         // The line that holds the top of the last page, found from the end.
-        const int largest = *extent - *page;
-        const CLineArray& lines = m_lines;
-        int bottom = *extent - (lines.GetSize() > 0 ? lines.HeightOf(lines.GetSize() - 1) : 0);
-        for (int n = lines.GetSize() - 2; n >= 0 && bottom > largest; --n) {
-            const int top = bottom - lines.HeightOf(n);
+        const int largest = total - area;
+        const int size = m_lines.GetSize();
+        int bottom = total - (size > 0 ? m_lines.HeightOf(size - 1) : 0);
+        m_lines.VisitHeightsDown(size - 2, -1, [&](int, int32_t height) {
+            if (bottom <= largest)
+                return false;
+            const int top = bottom - height;
             if (largest > top) {
-                *extent = bottom + *page;
-                break;
+                total = bottom + area;
+                return false;
             }
             bottom = top;
-        }
-    }
+            return true;
+        });
+        return total;
+    });
     *page = std::min(*page, *extent);
 }
 

@@ -5,6 +5,8 @@
 // answers the window questions (client size, scroll bars, focus); headless tests set them.
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -58,6 +60,12 @@ public:
     // A line's height and width, read without bringing its positions up to date.
     int32_t HeightOf(int n) const { return m_lines[Slot(n)].height; }
     int32_t WidthOf(int n) const { return m_lines[Slot(n)].width; }
+    // Calls visit(n, height) for the lines from first up to end (exclusive) while it answers
+    // true, read as HeightOf reads them; the line it answered false for, else end (at most the
+    // size).
+    template <typename Visit> int VisitHeights(int first, int end, Visit&& visit) const;
+    // The same from line last down to stop (exclusive); the line it answered false for, else stop.
+    template <typename Visit> int VisitHeightsDown(int last, int stop, Visit&& visit) const;
 
     void PrepareLine(int n);
     void Truncate(int n);
@@ -68,6 +76,9 @@ public:
     // The layout sets heights through SetHeight so that the running total stays right.
     void SetHeight(int n, int32_t height);
     int RunningHeight() const { return static_cast<int>(std::min<int64_t>(m_heightSum, INT_MAX)); }
+    // Changes whenever a line's height changes or lines come or go; a copy keeps it, so that a
+    // figure taken over the heights holds while the stamp is the one it was taken at.
+    uint64_t HeightStamp() const { return m_heightStamp; }
     bool HasSpare() const { return m_hasSpare; }
     const LineDescription& Spare() const { return m_spare; }
     const std::vector<LineDescription>& Lines() const;
@@ -103,6 +114,7 @@ private:
     void CatchUp(size_t k) const;
     void ApplyAll() const;
     void MoveGap(size_t at) const; // the gap then starts before line at
+    void HeightsChanged() { m_heightStamp = theLastHeightStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     mutable std::vector<LineDescription> m_lines;
     mutable std::vector<uint32_t> m_applied; // how many of the shifts each line has taken
@@ -113,8 +125,71 @@ private:
     mutable size_t m_gapAt = 0;     // the gap's entries come before the line of this index
     mutable size_t m_gapLength = 0;
     int64_t m_heightSum = 0;
+    uint64_t m_heightStamp = 0;
+    static inline std::atomic<uint64_t> theLastHeightStamp{0};
     LineDescription m_spare;
     bool m_hasSpare = false;
+};
+
+template <typename Visit> int CLineArray::VisitHeights(int first, int end, Visit&& visit) const
+{
+    // The held lines form two runs, before the gap and after it.
+    end = std::min(end, GetSize());
+    int n = std::max(first, 0);
+    const LineDescription* before = m_lines.data();
+    for (const int runEnd = std::min(end, static_cast<int>(m_gapAt)); n < runEnd; ++n)
+        if (!visit(n, before[n].height))
+            return n;
+    const LineDescription* after = before + m_gapLength;
+    for (; n < end; ++n)
+        if (!visit(n, after[n].height))
+            return n;
+    return end;
+}
+
+template <typename Visit> int CLineArray::VisitHeightsDown(int last, int stop, Visit&& visit) const
+{
+    stop = std::max(stop, -1);
+    int n = std::min(last, GetSize() - 1);
+    const LineDescription* before = m_lines.data();
+    const LineDescription* after = before + m_gapLength;
+    for (const int runStop = std::max(stop, static_cast<int>(m_gapAt) - 1); n > runStop; --n)
+        if (!visit(n, after[n].height))
+            return n;
+    for (; n > stop; --n)
+        if (!visit(n, before[n].height))
+            return n;
+    return stop;
+}
+
+// Figures taken over line heights (a sum, a line found by them), the last two kept with the
+// lines' height stamp and the arguments each was taken for: a keystroke's passes ask for two.
+class CHeightMemo
+{
+public:
+    using Key = std::array<int, 4>;
+    template <typename Compute> int Get(const CLineArray& lines, const Key& key, Compute&& compute)
+    {
+        const uint64_t stamp = lines.HeightStamp();
+        for (Entry& entry : m_entries)
+            if (entry.valid && entry.stamp == stamp && entry.key == key)
+                return entry.value;
+        Entry& entry = m_entries[m_next];
+        m_next ^= 1;
+        entry = Entry{stamp, key, compute(), true};
+        return entry.value;
+    }
+
+private:
+    struct Entry
+    {
+        uint64_t stamp = 0;
+        Key key{};
+        int value = 0;
+        bool valid = false;
+    };
+    Entry m_entries[2];
+    int m_next = 0;
 };
 
 // View state bits.
@@ -425,6 +500,8 @@ protected:
     int AddCarriageReturns(bool untilRow);
 
     CDocData* m_doc = nullptr;
+    // Figures over the line heights that a keystroke asks for again and again.
+    mutable CHeightMemo m_targetHeightMemo, m_screenHeightMemo, m_lastVisibleMemo, m_extentMemo;
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
     int m_currentRise = 0;    // and its rise

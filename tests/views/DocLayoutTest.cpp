@@ -410,6 +410,88 @@ TEST(CLineArrayTest, ShiftsReadAsIfAppliedAtOnce)
         EXPECT_TRUE(all[k].SameLayout(expected[k])) << "line " << k;
 }
 
+// The height visits read the heights HeightOf reads, wherever the gap of unused entries lies, and
+// the height stamp moves with every change of a height or of the lines held, and with no other.
+TEST(CLineArrayTest, HeightVisitsAndStampFollowTheHeldLines)
+{
+    CLineArray lines;
+    std::vector<int> heights;
+    std::mt19937 random(61);
+    for (int k = 0; k < 200; ++k) {
+        const int n = static_cast<int>(random() % static_cast<unsigned>(lines.GetSize() + 1));
+        LineDescription line;
+        line.height = 1 + static_cast<int>(random() % 30);
+        lines.InsertAt(n, line);
+        heights.insert(heights.begin() + n, line.height);
+    }
+    for (int step = 0; step < 300; ++step) {
+        const int size = lines.GetSize();
+        const uint64_t stamp = lines.HeightStamp();
+        const int n = static_cast<int>(random() % static_cast<unsigned>(size));
+        switch (random() % 5) {
+        case 0: {
+            LineDescription line;
+            line.height = 1 + static_cast<int>(random() % 30);
+            lines.InsertAt(n, line);
+            heights.insert(heights.begin() + n, line.height);
+            EXPECT_NE(lines.HeightStamp(), stamp) << step;
+            break;
+        }
+        case 1:
+            lines.RemoveAt(n);
+            heights.erase(heights.begin() + n);
+            EXPECT_NE(lines.HeightStamp(), stamp) << step;
+            break;
+        case 2:
+            lines.SetHeight(n, heights[static_cast<size_t>(n)] + 1);
+            ++heights[static_cast<size_t>(n)];
+            EXPECT_NE(lines.HeightStamp(), stamp) << step;
+            break;
+        default:
+            lines.SetHeight(n, heights[static_cast<size_t>(n)]);
+            lines.ShiftPositions(0, static_cast<int>(random() % 100), 3);
+            EXPECT_EQ(lines.HeightStamp(), stamp) << step;
+            break;
+        }
+        ASSERT_EQ(lines.GetSize(), static_cast<int>(heights.size()));
+        // Sums up to a limit over ranges upwards and downwards, and where each stopped.
+        const int first = static_cast<int>(random() % heights.size());
+        const int last = static_cast<int>(random() % heights.size());
+        const int limit = static_cast<int>(random() % 400);
+        int sum = 0, expectedSum = 0, expectedStop = std::max(first, last + 1);
+        int stop = lines.VisitHeights(first, last + 1, [&](int, int32_t h) { return (sum += h) < limit; });
+        for (int k = first; k <= last; ++k)
+            if ((expectedSum += heights[static_cast<size_t>(k)]) >= limit) {
+                expectedStop = k;
+                break;
+            }
+        EXPECT_EQ(sum, expectedSum) << step;
+        EXPECT_EQ(stop, first <= last ? expectedStop : last + 1) << step;
+        sum = expectedSum = 0;
+        expectedStop = first - 1;
+        stop = lines.VisitHeightsDown(last, first - 1, [&](int k, int32_t h) {
+            EXPECT_EQ(h, lines.HeightOf(k));
+            return (sum += h) < limit;
+        });
+        for (int k = last; k >= first; --k)
+            if ((expectedSum += heights[static_cast<size_t>(k)]) >= limit) {
+                expectedStop = k;
+                break;
+            }
+        EXPECT_EQ(sum, expectedSum) << step;
+        EXPECT_EQ(stop, last >= first ? expectedStop : first - 1) << step;
+    }
+    // A copy holds the stamp of the heights it copied until it changes on its own.
+    CLineArray copy = lines;
+    EXPECT_EQ(copy.HeightStamp(), lines.HeightStamp());
+    copy.SetHeight(0, copy.HeightOf(0) + 5);
+    EXPECT_NE(copy.HeightStamp(), lines.HeightStamp());
+    const uint64_t before = lines.HeightStamp();
+    lines.Truncate(lines.GetSize() - 1);
+    EXPECT_NE(lines.HeightStamp(), before);
+    EXPECT_NE(lines.HeightStamp(), copy.HeightStamp());
+}
+
 TEST(CLineArrayTest, TotalHeightSaturates)
 {
     CLineArray lines;
@@ -670,6 +752,9 @@ TEST_F(Layout, TypingIntoAWindowKeepsItsBoundedLinesAsAFullLayoutHasThem)
     TestLayout fresh;
     const char* typing = "abc defg hi\rjk lmnop ";
     for (int key = 0; key < 400; ++key) {
+        // Now and then the window scrolls a little, and the next key brings the caret back.
+        if (key % 37 == 36)
+            typed.ScrollTextLines(key % 2 ? 2 : -3);
         note.OnChar(key % 41 == 40 ? '\b' : typing[key % std::strlen(typing)]);
         const int caret = note.GetCaret();
         typed.LayOutTo(caret);
@@ -688,6 +773,22 @@ TEST_F(Layout, TypingIntoAWindowKeepsItsBoundedLinesAsAFullLayoutHasThem)
             shown += typed.m_lines[n].height;
         EXPECT_TRUE(shown >= limit || typed.m_lines.GetSize() == fresh.m_lines.GetSize()) << "key " << key;
         EXPECT_TRUE(typed.IsCaretLineVisible()) << "key " << key;
+
+        // What the view keeps over its heights from key to key is what a view new to the
+        // same lines and scroll position finds.
+        TestLayout probe;
+        probe.m_hasWindow = true;
+        probe.SetClientArea(typed.ClientWidth(), typed.ClientHeight());
+        probe.m_lines = typed.m_lines;
+        probe.m_topLine = typed.m_topLine;
+        probe.m_topLineOffset = typed.m_topLineOffset;
+        for (const bool partly : {false, true})
+            ASSERT_EQ(typed.LastVisibleLine(partly), probe.LastVisibleLine(partly)) << "key " << key;
+        int extentA = 0, pageA = 0, extentB = 0, pageB = 0;
+        typed.ComputeScrollExtents(&extentA, &pageA);
+        probe.ComputeScrollExtents(&extentB, &pageB);
+        ASSERT_EQ(extentA, extentB) << "key " << key;
+        ASSERT_EQ(pageA, pageB) << "key " << key;
     }
     EXPECT_GT(typed.m_topLine, topBefore + 10);
 
