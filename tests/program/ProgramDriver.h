@@ -35,6 +35,7 @@
 #include "ProgramFixtureFiles.h"
 #include "support/ProcessQuiet.h"
 #include "support/GtkDiagnostics.h"
+#include "support/XDoInput.h"
 
 namespace program_test {
 
@@ -763,7 +764,10 @@ inline int TallestPopup(Display* display, pid_t pid)
 }
 
 // xdotool with the arguments; answers whether it ran.
-inline bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+inline bool XDo(const std::string& arguments)
+{
+    return std::system(("xdotool " + KeysThroughTheServer(arguments)).c_str()) == 0;
+}
 
 // xdotool with the arguments, then a wait until the program has followed the input.
 inline bool RunXDo(const std::string& arguments)

@@ -19,6 +19,7 @@
 
 #include "support/HeldInput.h"
 #include "support/ProcessQuiet.h"
+#include "support/XDoInput.h"
 
 // Runs the user-interface events until done answers true or the time is over; answers done().
 // done is asked after every event: on a loaded machine a run of pending events can last longer
@@ -112,7 +113,7 @@ inline std::optional<wxRect> SettledScreenRect(const std::function<std::optional
 // xdotool with the given arguments; answers whether it ran.
 inline bool XDoTool(const std::string& arguments)
 {
-    return std::system(("timeout 60 xdotool " + arguments).c_str()) == 0; // a --sync wait ends
+    return std::system(("timeout 60 xdotool " + KeysThroughTheServer(arguments)).c_str()) == 0; // a --sync wait ends
 }
 
 // On the user-interface thread: serves the events until the window's top-level window is on
@@ -152,7 +153,7 @@ inline bool RunInputUntil(const std::string& script, const std::function<bool()>
 {
     std::atomic<bool> finished{false};
     std::thread input([&] {
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+        std::system(("{ " + KeysThroughTheServer(script) + "; } >/dev/null 2>&1").c_str());
         finished = true;
     });
     const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);

@@ -14,13 +14,14 @@
 #include "support/LoopbackServer.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "support/XDoInput.h"
 
 namespace {
 
 // xdotool with a time limit: a window it waits for may never come.
 bool Xdo(const std::string& arguments)
 {
-    return std::system(("timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("timeout 10 xdotool " + KeysThroughTheServer(arguments) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string Field(wxWindow* dialog, int id)

@@ -22,10 +22,11 @@
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
 #include "support/WxTestLoop.h"
+#include "support/XDoInput.h"
 
 namespace {
 
-bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool RunTool(const std::string& command) { return std::system(KeysThroughTheServer(command).c_str()) == 0; }
 
 class QuickTextWindow : public DocTest
 {

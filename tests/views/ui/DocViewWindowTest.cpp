@@ -50,6 +50,7 @@
 #include "support/DialogSteps.h"
 #include "support/RecordingStatusBar.h"
 #include "support/TestMessageHost.h"
+#include "support/XDoInput.h"
 #include "views/PictureListDouble.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
@@ -63,7 +64,7 @@
 
 namespace {
 
-bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool RunTool(const std::string& command) { return std::system(KeysThroughTheServer(command).c_str()) == 0; }
 
 class NoteWindow : public DocTest
 {
