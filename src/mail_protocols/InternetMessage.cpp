@@ -59,11 +59,14 @@ bool WriteLastMessageFile(const std::string& text) {
     const std::lock_guard<std::mutex> hold(lock);
     struct stat st {};
     const bool present = lstat(path.c_str(), &st) == 0;
+    off_t length = -1; // of the file kept open; unknown for one opened now
     if (fd >= 0) {
         struct stat open {};
         if (path != openPath || !present || fstat(fd, &open) != 0 || open.st_ino != st.st_ino || open.st_dev != st.st_dev) {
             ::close(fd);
             fd = -1;
+        } else {
+            length = open.st_size;
         }
     }
     if (fd < 0) {
@@ -83,7 +86,8 @@ bool WriteLastMessageFile(const std::string& text) {
         if (n <= 0) return false;
         at += size_t(n);
     }
-    return ftruncate(fd, off_t(text.size())) == 0;
+    // Only a shorter text leaves old bytes behind it.
+    return (length >= 0 && off_t(text.size()) >= length) || ftruncate(fd, off_t(text.size())) == 0;
 }
 
 }  // namespace

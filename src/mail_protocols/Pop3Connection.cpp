@@ -363,6 +363,8 @@ long long CPOP3Connection::AheadSize(int n)
 
 bool CPOP3Connection::SendAhead(int through)
 {
+    // A window still more than half full waits: it is refilled by several commands a write.
+    if (through == 0 && m_ahead.size() + kAheadRefill > kAheadMessages) return true;
     size_t count = m_ahead.size();
     long long bytes = 0;
     for (const CAheadRetr& retr : m_ahead) bytes += retr.size;

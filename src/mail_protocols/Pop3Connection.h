@@ -26,6 +26,8 @@ public:
     // messages and, by their listed sizes, these many bytes. A larger message is not sent ahead.
     static constexpr size_t kAheadMessages = 8;
     static constexpr long long kAheadBytes = 1 << 20;
+    // With fewer free places than these in the window, no RETR goes out unless one is waited for.
+    static constexpr size_t kAheadRefill = kAheadMessages / 2;
 
     CPOP3Connection() : CPOP3ConnectionBase(POP3) {}
 

@@ -87,9 +87,14 @@ class CStoreLock
 public:
     CStoreLock(const std::string& storePath, bool exclusive)
     {
-        std::string folder = storePath.substr(0, storePath.rfind('/') + 1);
-        if (exclusive && !folder.empty()) MakeFolders(folder);
-        m_fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const std::string lockPath = storePath + ".lock";
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // The folders are made only when missing.
+        const std::string folder = storePath.substr(0, storePath.rfind('/') + 1);
+        if (m_fd < 0 && errno == ENOENT && exclusive && !folder.empty()) {
+            MakeFolders(folder);
+            m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        }
         if (m_fd < 0) return;
         while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {}
     }
@@ -308,7 +313,9 @@ bool CRegistryStore::RewriteInPlace(const std::string& text)
             done = wrote > 0;
             if (done) at += static_cast<std::size_t>(wrote);
         }
-        done = done && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+        // A text at least as long as the old one is the whole file once written.
+        done = done && (text.size() >= static_cast<std::size_t>(st.st_size) ||
+                        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
     }
     ::close(fd);
     return done;

@@ -343,6 +343,12 @@ TEST_F(InternetMessageTest, TheLastMessageFileIsRewrittenInPlace) {
     ASSERT_EQ(::stat(path.c_str(), &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
     EXPECT_EQ(ReadFile(path), "Subject: short\r\n\r\nbody\r\n");
+    // A longer one after it, then one of the same length over a file that grew meanwhile.
+    ASSERT_TRUE(read("Subject: longer\r\n\r\nbody body\r\n"));
+    EXPECT_EQ(ReadFile(path), "Subject: longer\r\n\r\nbody body\r\n");
+    std::ofstream(path, std::ios::app) << "grown from outside";
+    ASSERT_TRUE(read("Subject: second\r\n\r\nbody body\r\n"));
+    EXPECT_EQ(ReadFile(path), "Subject: second\r\n\r\nbody body\r\n");
 
     const fs::path outside = m_base / "outside.txt";
     std::ofstream(outside) << "keep";

@@ -190,6 +190,13 @@ TEST(Pop3Pipeline, SendsAheadWithinTheWindowOnly)
         const auto dele = std::find(received.begin(), received.end(), "DELE 1");
         EXPECT_EQ(std::count_if(received.begin(), dele, [](const std::string& l) { return l.rfind("RETR ", 0) == 0; }),
                   c.ahead);
+        if (c.ahead == 8) {
+            // The window is refilled four commands at a time, once half of it is free.
+            const auto next = std::find(received.begin(), received.end(), "RETR 9");
+            ASSERT_LE(next + 4, received.end());
+            EXPECT_EQ(std::vector<std::string>(next - 1, next + 4),
+                      (std::vector<std::string>{"DELE 4", "RETR 9", "RETR 10", "RETR 11", "RETR 12"}));
+        }
         // Every message once, every deletion after its message.
         for (int n = 1; n <= 20; ++n) {
             const auto retr = std::find(received.begin(), received.end(), "RETR " + std::to_string(n));

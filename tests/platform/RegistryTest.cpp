@@ -142,6 +142,12 @@ TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
     ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
+    // Longer than the last text, shorter than the file that grew behind the store's back.
+    std::ofstream(m_path, std::ios::app) << std::string(12, '\n');
+    ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("k3")}, {"Subject", CRegValue::Text("longer")}}, false));
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(CRegistryStore(m_path).GetValue(kKey, "Subject")->data, "longer");
+    EXPECT_EQ(FileText().find("\n\n\n"), std::string::npos);
 }
 
 TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
