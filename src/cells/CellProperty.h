@@ -384,7 +384,8 @@ private:
         CShared& OwnShared();
         bool SameShared(const CStore& other) const { return SharedPtr() == other.SharedPtr(); }
         void TakeShared(const CStore& other);
-        int Holders() const { return SharedPtr()->m_refs.load(std::memory_order_relaxed); }
+        // The cells holding the record; 0 for the default record, which is not counted.
+        int Holders() const;
 
         std::uint8_t Kind() const { return std::uint8_t(m_bits & kKindMask); }
         CScalar Scalar() const;
@@ -412,6 +413,7 @@ private:
         };
         // The record of cells that have not changed their format; never freed.
         static CShared* Default();
+        static void Hold(CShared* shared);
         static void Release(CShared* shared);
         CShared* SharedPtr() const { return reinterpret_cast<CShared*>(m_bits & ~(kKindMask | kBoxedBit)); }
         bool IsBoxed() const { return (m_bits & kBoxedBit) != 0; }

@@ -152,20 +152,24 @@ CCellProperty::CShared* CCellProperty::CStore::Default()
     return shared;
 }
 
+// The default record is never counted: most cells hold it, and it is never changed nor freed.
+void CCellProperty::CStore::Hold(CShared* shared)
+{
+    if (shared != Default())
+        shared->m_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
 void CCellProperty::CStore::Release(CShared* shared)
 {
-    if (shared->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (shared != Default() && shared->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete shared;
 }
 
-CCellProperty::CStore::CStore() : m_bits(reinterpret_cast<std::uintptr_t>(Default()))
-{
-    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
-}
+CCellProperty::CStore::CStore() : m_bits(reinterpret_cast<std::uintptr_t>(Default())) {}
 
 CCellProperty::CStore::CStore(const CStore& other) : m_bits(other.m_bits), m_slot(other.m_slot)
 {
-    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
+    Hold(SharedPtr());
     if (IsBoxed()) {
         const std::size_t size = other.BoxSize();
         m_slot.box = CBoxPool::Instance().Allocate(size);
@@ -177,16 +181,25 @@ CCellProperty::CStore::CStore(CStore&& other) noexcept : m_bits(other.m_bits), m
 {
     // The moved-from store is an empty cell's.
     other.m_bits = reinterpret_cast<std::uintptr_t>(Default());
-    other.SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
     other.m_slot = CScalar{};
 }
 
 CCellProperty::CStore& CCellProperty::CStore::operator=(const CStore& other)
 {
-    if (this != &other) {
-        CStore copy(other);
-        *this = std::move(copy);
+    if (this == &other)
+        return *this;
+    if (!IsBoxed() && !other.IsBoxed()) {
+        // No box to copy: the record changes hands and the value word is taken as it is.
+        if (!SameShared(other)) {
+            Hold(other.SharedPtr());
+            Release(SharedPtr());
+        }
+        m_bits = other.m_bits;
+        m_slot = other.m_slot;
+        return *this;
     }
+    CStore copy(other);
+    *this = std::move(copy);
     return *this;
 }
 
@@ -217,7 +230,7 @@ void CCellProperty::CStore::FreeBox()
 CCellProperty::CShared& CCellProperty::CStore::OwnShared()
 {
     CShared* shared = SharedPtr();
-    if (shared->m_refs.load(std::memory_order_acquire) != 1) {
+    if (shared == Default() || shared->m_refs.load(std::memory_order_acquire) != 1) {
         CShared* copy = new CShared(*shared);
         Release(shared);
         m_bits = reinterpret_cast<std::uintptr_t>(copy) | (m_bits & (kKindMask | kBoxedBit));
@@ -226,12 +239,18 @@ CCellProperty::CShared& CCellProperty::CStore::OwnShared()
     return *shared;
 }
 
+int CCellProperty::CStore::Holders() const
+{
+    const CShared* shared = SharedPtr();
+    return shared == Default() ? 0 : shared->m_refs.load(std::memory_order_relaxed);
+}
+
 void CCellProperty::CStore::TakeShared(const CStore& other)
 {
     CShared* theirs = other.SharedPtr();
     if (theirs == SharedPtr())
         return;
-    theirs->m_refs.fetch_add(1, std::memory_order_relaxed);
+    Hold(theirs);
     Release(SharedPtr());
     m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
 }
