@@ -673,12 +673,13 @@ void CColumnData::SettleStoredCell(int i, bool wasCheck, std::uint32_t oldId)
         SetKind(FK_NONE);
 }
 
-void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts)
+bool CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts)
 {
     if (cells.size() != texts.size() || HasNumberedCells()) {
         ReportAssertFailure(__FILE__, __LINE__);
-        return;
+        return false;
     }
+    bool allPlain = true;
     CDatabaseData* database = GetDatabase();
     bool current = false;
     {
@@ -709,6 +710,7 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
             if (plain && !known)
                 before = cell;
             StoreCellText(cells[k], text);
+            allPlain = allPlain && CCellProperty::IsPlainText(text) && cell.HoldsPlainText(text);
             if (plain && !known) {
                 known = cell.HoldsPlainText(text);
                 alike = known;
@@ -721,6 +723,7 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
     if (current)
         RefreshCurrentCellText(m_nCurrentCell);
     MarkLookupsStale();
+    return allPlain;
 }
 
 void CColumnData::SetCellValue(int i, const CCellProperty& property) { SetCell(i, property, MERGE_ASSIGN); }
