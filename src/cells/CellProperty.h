@@ -384,6 +384,11 @@ private:
         CShared& OwnShared();
         bool SameShared(const CStore& other) const { return SharedPtr() == other.SharedPtr(); }
         void TakeShared(const CStore& other);
+        // Takes the record with the counts left to the caller: the record given up, or null when
+        // it held that one.
+        CShared* TakeSharedUncounted(CShared* theirs);
+        static void HoldMany(CShared* shared, int count);
+        static void ReleaseMany(CShared* shared, int count);
         // The cells holding the record; 0 for the default record, which is not counted.
         int Holders() const;
 
@@ -465,6 +470,29 @@ private:
     }
 
     CStore m_store;
+
+public:
+    // TakeFormatWithText(source, text) for many cells, the format records' counts settled in
+    // one step each: the source's counted at the start for every cell that may take it, the
+    // records given up counted down a run at a time. Counts stay at or above the cells holding
+    // a record in between, so a record lives and is copied before a change as ever.
+    class CFormatTaker
+    {
+    public:
+        CFormatTaker(const CCellProperty& source, std::size_t most);
+        CFormatTaker(const CFormatTaker&) = delete;
+        CFormatTaker& operator=(const CFormatTaker&) = delete;
+        ~CFormatTaker();
+        void Take(CCellProperty& cell, std::string_view text);
+
+    private:
+        void ReleaseGiven();
+
+        CShared* m_source;
+        std::size_t m_unused;
+        CShared* m_given = nullptr;
+        int m_givenCount = 0;
+    };
 };
 
 using CValueType = CCellProperty::CValueType;

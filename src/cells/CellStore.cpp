@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -239,6 +240,27 @@ CCellProperty::CShared& CCellProperty::CStore::OwnShared()
     return *shared;
 }
 
+void CCellProperty::CStore::HoldMany(CShared* shared, int count)
+{
+    if (shared != Default() && count > 0)
+        shared->m_refs.fetch_add(count, std::memory_order_relaxed);
+}
+
+void CCellProperty::CStore::ReleaseMany(CShared* shared, int count)
+{
+    if (shared != Default() && count > 0 && shared->m_refs.fetch_sub(count, std::memory_order_acq_rel) == count)
+        delete shared;
+}
+
+CCellProperty::CShared* CCellProperty::CStore::TakeSharedUncounted(CShared* theirs)
+{
+    CShared* given = SharedPtr();
+    if (theirs == given)
+        return nullptr;
+    m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
+    return given;
+}
+
 int CCellProperty::CStore::Holders() const
 {
     const CShared* shared = SharedPtr();
@@ -253,6 +275,44 @@ void CCellProperty::CStore::TakeShared(const CStore& other)
     Hold(theirs);
     Release(SharedPtr());
     m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
+}
+
+CCellProperty::CFormatTaker::CFormatTaker(const CCellProperty& source, std::size_t most)
+    : m_source(const_cast<CShared*>(&source.m_store.Shared())),
+      m_unused(std::min(most, std::size_t(std::numeric_limits<int>::max() / 2)))
+{
+    CStore::HoldMany(m_source, int(m_unused));
+}
+
+CCellProperty::CFormatTaker::~CFormatTaker()
+{
+    ReleaseGiven();
+    CStore::ReleaseMany(m_source, int(m_unused));
+}
+
+void CCellProperty::CFormatTaker::ReleaseGiven()
+{
+    if (m_given)
+        CStore::ReleaseMany(m_given, m_givenCount);
+    m_given = nullptr;
+    m_givenCount = 0;
+}
+
+void CCellProperty::CFormatTaker::Take(CCellProperty& cell, std::string_view text)
+{
+    if (CShared* given = cell.m_store.TakeSharedUncounted(m_source)) {
+        // One of the counts held ahead goes to the cell; the record it gave up waits for its run.
+        if (m_unused > 0)
+            --m_unused;
+        else
+            CStore::HoldMany(m_source, 1);
+        if (given != m_given) {
+            ReleaseGiven();
+            m_given = given;
+        }
+        ++m_givenCount;
+    }
+    cell.m_store.SetText(text);
 }
 
 bool CCellProperty::ShareFormatWith(const CCellProperty& other)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -690,6 +691,7 @@ bool CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
         // format record: the first is stored in full, the others take its record and their text.
         bool alike = !(HasUniqueId() && GetUniqueId() != 0);
         CCellProperty before, after;
+        std::optional<CCellProperty::CFormatTaker> taker;
         bool known = false;
         for (size_t k = 0; k < cells.size(); ++k) {
             if (!IsValidIndex(cells[k])) {
@@ -704,7 +706,7 @@ bool CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
             const bool plain = alike && cell.HoldsFormatOnly() && CCellProperty::IsPlainText(text);
             current = current || cells[k] == m_nCurrentCell;
             if (plain && known && cell.ShareFormatWith(before) && cell.HoldsFormatOnly()) {
-                cell.TakeFormatWithText(after, text);
+                taker->Take(cell, text);
                 continue;
             }
             if (plain && !known)
@@ -714,8 +716,10 @@ bool CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
             if (plain && !known) {
                 known = cell.HoldsPlainText(text);
                 alike = known;
-                if (known)
+                if (known) {
                     after = cell;
+                    taker.emplace(after, cells.size() - k - 1);
+                }
             }
         }
         SetChanged(true, true);
