@@ -261,6 +261,17 @@ CCellProperty::CShared* CCellProperty::CStore::TakeSharedUncounted(CShared* thei
     return given;
 }
 
+bool CCellProperty::CStore::CopyUncounted(const CStore& other)
+{
+    if (other.IsBoxed())
+        return false;
+    FreeBox();
+    Release(SharedPtr());
+    m_bits = other.m_bits;
+    m_slot = other.m_slot;
+    return true;
+}
+
 int CCellProperty::CStore::Holders() const
 {
     const CShared* shared = SharedPtr();
@@ -278,7 +289,7 @@ void CCellProperty::CStore::TakeShared(const CStore& other)
 }
 
 CCellProperty::CFormatTaker::CFormatTaker(const CCellProperty& source, std::size_t most)
-    : m_source(const_cast<CShared*>(&source.m_store.Shared())),
+    : m_cell(source), m_source(const_cast<CShared*>(&source.m_store.Shared())),
       m_unused(std::min(most, std::size_t(std::numeric_limits<int>::max() / 2)))
 {
     CStore::HoldMany(m_source, int(m_unused));
@@ -298,21 +309,39 @@ void CCellProperty::CFormatTaker::ReleaseGiven()
     m_givenCount = 0;
 }
 
+void CCellProperty::CFormatTaker::CountTaken(CShared* given)
+{
+    // One of the counts held ahead goes to the cell; the record it gave up waits for its run.
+    if (m_unused > 0)
+        --m_unused;
+    else
+        CStore::HoldMany(m_source, 1);
+    if (!given)
+        return;
+    if (given != m_given) {
+        ReleaseGiven();
+        m_given = given;
+    }
+    ++m_givenCount;
+}
+
 void CCellProperty::CFormatTaker::Take(CCellProperty& cell, std::string_view text)
 {
-    if (CShared* given = cell.m_store.TakeSharedUncounted(m_source)) {
-        // One of the counts held ahead goes to the cell; the record it gave up waits for its run.
-        if (m_unused > 0)
-            --m_unused;
-        else
-            CStore::HoldMany(m_source, 1);
-        if (given != m_given) {
-            ReleaseGiven();
-            m_given = given;
-        }
-        ++m_givenCount;
-    }
+    if (CShared* given = cell.m_store.TakeSharedUncounted(m_source))
+        CountTaken(given);
     cell.m_store.SetText(text);
+}
+
+void CCellProperty::CFormatTaker::Copy(CCellProperty& cell)
+{
+    if (&cell == &m_cell)
+        return;
+    // A box is copied the usual way; the record a cell gives up is released at once.
+    if (cell.m_store.SameShared(m_cell.m_store) || !cell.m_store.CopyUncounted(m_cell.m_store)) {
+        cell = m_cell;
+        return;
+    }
+    CountTaken(nullptr);
 }
 
 bool CCellProperty::ShareFormatWith(const CCellProperty& other)

@@ -122,6 +122,36 @@ TEST_F(CellStoreTest, CellsGivenOneFormatInABatchCopyItBeforeAChange)
     EXPECT_EQ(centered.GetAlignment(), ALIGN_CENTER);
 }
 
+TEST_F(CellStoreTest, CopiesMadeInABatchAreCopiesAsAssignmentMakesThem)
+{
+    // A value in line and a value boxed with a kept display text; cells that held another record,
+    // the source's, or a box of their own.
+    CCellProperty typed = TypedCell(CVT_NUMBER, NF_CURRENCY);
+    typed.SetText("$ 7.50", false);
+    for (const CCellProperty& source : {NumberCell(2.5), typed}) {
+        std::vector<CCellProperty> cells(5);
+        cells[1] = NumberCell(9);
+        cells[2] = source;
+        cells[3].SetText("own text", false);
+        {
+            CCellProperty copy = source;
+            CCellProperty::CFormatTaker copies(copy, 2);
+            for (CCellProperty& cell : cells)
+                copies.Copy(cell);
+        }
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            EXPECT_EQ(cells[k], source) << k;
+            EXPECT_EQ(cells[k].GetDisplayText(), source.GetDisplayText()) << k;
+        }
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            cells[k].SetAlignment(ALIGN_LEFT);
+            for (std::size_t other = k + 1; other < cells.size(); ++other)
+                EXPECT_FALSE(cells[other].HasAlignment()) << k << " changed " << other;
+        }
+        EXPECT_FALSE(source.HasAlignment());
+    }
+}
+
 TEST_F(CellStoreTest, TextDisplayTextIdAndValueSurviveOneAnother)
 {
     // A number typed with its symbol shows as typed; an id given later keeps both.
