@@ -384,7 +384,16 @@ private:
         CShared& OwnShared();
         bool SameShared(const CStore& other) const { return SharedPtr() == other.SharedPtr(); }
         void TakeShared(const CStore& other);
-        int Holders() const { return SharedPtr()->m_refs.load(std::memory_order_relaxed); }
+        // Takes the record with the counts left to the caller: the record given up, or null when
+        // it held that one.
+        CShared* TakeSharedUncounted(CShared* theirs);
+        // A copy of a store without a box with the count of the record left to the caller; false
+        // (and nothing done) for a store with one.
+        bool CopyUncounted(const CStore& other);
+        static void HoldMany(CShared* shared, int count);
+        static void ReleaseMany(CShared* shared, int count);
+        // The cells holding the record; 0 for the default record, which is not counted.
+        int Holders() const;
 
         std::uint8_t Kind() const { return std::uint8_t(m_bits & kKindMask); }
         CScalar Scalar() const;
@@ -412,6 +421,7 @@ private:
         };
         // The record of cells that have not changed their format; never freed.
         static CShared* Default();
+        static void Hold(CShared* shared);
         static void Release(CShared* shared);
         CShared* SharedPtr() const { return reinterpret_cast<CShared*>(m_bits & ~(kKindMask | kBoxedBit)); }
         bool IsBoxed() const { return (m_bits & kBoxedBit) != 0; }
@@ -463,6 +473,34 @@ private:
     }
 
     CStore m_store;
+
+public:
+    // TakeFormatWithText(source, text), or a copy of the source, for many cells, the format
+    // records' counts settled in one step each: the source's counted at the start for every cell
+    // that may take it, the records given up counted down a run at a time. Counts stay at or
+    // above the cells holding a record in between, so a record lives and is copied before a
+    // change as ever. The source stays unchanged while the taker lives.
+    class CFormatTaker
+    {
+    public:
+        CFormatTaker(const CCellProperty& source, std::size_t most);
+        CFormatTaker(const CFormatTaker&) = delete;
+        CFormatTaker& operator=(const CFormatTaker&) = delete;
+        ~CFormatTaker();
+        void Take(CCellProperty& cell, std::string_view text);
+        // cell = source.
+        void Copy(CCellProperty& cell);
+
+    private:
+        void ReleaseGiven();
+        void CountTaken(CShared* given);
+
+        const CCellProperty& m_cell;
+        CShared* m_source;
+        std::size_t m_unused;
+        CShared* m_given = nullptr;
+        int m_givenCount = 0;
+    };
 };
 
 using CValueType = CCellProperty::CValueType;

@@ -319,11 +319,15 @@ std::size_t CCellProperty::GetMemorySize(bool withObject) const
 {
     std::size_t size = withObject ? sizeof *this : 0;
     size += m_store.BoxSize();
-    // A shared format record counts in equal parts with the cells that hold it.
+    // A shared format record counts in equal parts with the cells that hold it; the default
+    // record, held by every cell that never changed its format, in none.
+    const int holders = m_store.Holders();
+    if (holders == 0)
+        return size;
     const CShared& f = Fmt();
     std::size_t shared = sizeof(CShared) + f.m_valueType.GetMemorySize(false);
     if (f.m_rare)
         shared += sizeof(CRareParts) + f.m_rare->font.size() + f.m_rare->image.GetMemorySize(false);
-    size += shared / std::size_t(std::max(1, m_store.Holders()));
+    size += shared / std::size_t(holders);
     return size;
 }

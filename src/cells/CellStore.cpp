@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -152,20 +153,24 @@ CCellProperty::CShared* CCellProperty::CStore::Default()
     return shared;
 }
 
+// The default record is never counted: most cells hold it, and it is never changed nor freed.
+void CCellProperty::CStore::Hold(CShared* shared)
+{
+    if (shared != Default())
+        shared->m_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
 void CCellProperty::CStore::Release(CShared* shared)
 {
-    if (shared->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (shared != Default() && shared->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete shared;
 }
 
-CCellProperty::CStore::CStore() : m_bits(reinterpret_cast<std::uintptr_t>(Default()))
-{
-    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
-}
+CCellProperty::CStore::CStore() : m_bits(reinterpret_cast<std::uintptr_t>(Default())) {}
 
 CCellProperty::CStore::CStore(const CStore& other) : m_bits(other.m_bits), m_slot(other.m_slot)
 {
-    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
+    Hold(SharedPtr());
     if (IsBoxed()) {
         const std::size_t size = other.BoxSize();
         m_slot.box = CBoxPool::Instance().Allocate(size);
@@ -177,16 +182,25 @@ CCellProperty::CStore::CStore(CStore&& other) noexcept : m_bits(other.m_bits), m
 {
     // The moved-from store is an empty cell's.
     other.m_bits = reinterpret_cast<std::uintptr_t>(Default());
-    other.SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
     other.m_slot = CScalar{};
 }
 
 CCellProperty::CStore& CCellProperty::CStore::operator=(const CStore& other)
 {
-    if (this != &other) {
-        CStore copy(other);
-        *this = std::move(copy);
+    if (this == &other)
+        return *this;
+    if (!IsBoxed() && !other.IsBoxed()) {
+        // No box to copy: the record changes hands and the value word is taken as it is.
+        if (!SameShared(other)) {
+            Hold(other.SharedPtr());
+            Release(SharedPtr());
+        }
+        m_bits = other.m_bits;
+        m_slot = other.m_slot;
+        return *this;
     }
+    CStore copy(other);
+    *this = std::move(copy);
     return *this;
 }
 
@@ -217,7 +231,7 @@ void CCellProperty::CStore::FreeBox()
 CCellProperty::CShared& CCellProperty::CStore::OwnShared()
 {
     CShared* shared = SharedPtr();
-    if (shared->m_refs.load(std::memory_order_acquire) != 1) {
+    if (shared == Default() || shared->m_refs.load(std::memory_order_acquire) != 1) {
         CShared* copy = new CShared(*shared);
         Release(shared);
         m_bits = reinterpret_cast<std::uintptr_t>(copy) | (m_bits & (kKindMask | kBoxedBit));
@@ -226,14 +240,108 @@ CCellProperty::CShared& CCellProperty::CStore::OwnShared()
     return *shared;
 }
 
+void CCellProperty::CStore::HoldMany(CShared* shared, int count)
+{
+    if (shared != Default() && count > 0)
+        shared->m_refs.fetch_add(count, std::memory_order_relaxed);
+}
+
+void CCellProperty::CStore::ReleaseMany(CShared* shared, int count)
+{
+    if (shared != Default() && count > 0 && shared->m_refs.fetch_sub(count, std::memory_order_acq_rel) == count)
+        delete shared;
+}
+
+CCellProperty::CShared* CCellProperty::CStore::TakeSharedUncounted(CShared* theirs)
+{
+    CShared* given = SharedPtr();
+    if (theirs == given)
+        return nullptr;
+    m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
+    return given;
+}
+
+bool CCellProperty::CStore::CopyUncounted(const CStore& other)
+{
+    if (other.IsBoxed())
+        return false;
+    FreeBox();
+    Release(SharedPtr());
+    m_bits = other.m_bits;
+    m_slot = other.m_slot;
+    return true;
+}
+
+int CCellProperty::CStore::Holders() const
+{
+    const CShared* shared = SharedPtr();
+    return shared == Default() ? 0 : shared->m_refs.load(std::memory_order_relaxed);
+}
+
 void CCellProperty::CStore::TakeShared(const CStore& other)
 {
     CShared* theirs = other.SharedPtr();
     if (theirs == SharedPtr())
         return;
-    theirs->m_refs.fetch_add(1, std::memory_order_relaxed);
+    Hold(theirs);
     Release(SharedPtr());
     m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
+}
+
+CCellProperty::CFormatTaker::CFormatTaker(const CCellProperty& source, std::size_t most)
+    : m_cell(source), m_source(const_cast<CShared*>(&source.m_store.Shared())),
+      m_unused(std::min(most, std::size_t(std::numeric_limits<int>::max() / 2)))
+{
+    CStore::HoldMany(m_source, int(m_unused));
+}
+
+CCellProperty::CFormatTaker::~CFormatTaker()
+{
+    ReleaseGiven();
+    CStore::ReleaseMany(m_source, int(m_unused));
+}
+
+void CCellProperty::CFormatTaker::ReleaseGiven()
+{
+    if (m_given)
+        CStore::ReleaseMany(m_given, m_givenCount);
+    m_given = nullptr;
+    m_givenCount = 0;
+}
+
+void CCellProperty::CFormatTaker::CountTaken(CShared* given)
+{
+    // One of the counts held ahead goes to the cell; the record it gave up waits for its run.
+    if (m_unused > 0)
+        --m_unused;
+    else
+        CStore::HoldMany(m_source, 1);
+    if (!given)
+        return;
+    if (given != m_given) {
+        ReleaseGiven();
+        m_given = given;
+    }
+    ++m_givenCount;
+}
+
+void CCellProperty::CFormatTaker::Take(CCellProperty& cell, std::string_view text)
+{
+    if (CShared* given = cell.m_store.TakeSharedUncounted(m_source))
+        CountTaken(given);
+    cell.m_store.SetText(text);
+}
+
+void CCellProperty::CFormatTaker::Copy(CCellProperty& cell)
+{
+    if (&cell == &m_cell)
+        return;
+    // A box is copied the usual way; the record a cell gives up is released at once.
+    if (cell.m_store.SameShared(m_cell.m_store) || !cell.m_store.CopyUncounted(m_cell.m_store)) {
+        cell = m_cell;
+        return;
+    }
+    CountTaken(nullptr);
 }
 
 bool CCellProperty::ShareFormatWith(const CCellProperty& other)

@@ -50,8 +50,9 @@ void CCellPropertyList::SetSize(int n, int /*growStep*/, const CCellProperty& te
     }
     if (!templ.HasUniqueId()) {
         m_cells.resize(std::size_t(n));
+        CCellProperty::CFormatTaker copies(templ, std::size_t(n - old));
         for (int i = old; i < n; ++i)
-            m_cells[std::size_t(i)] = templ;
+            copies.Copy(m_cells[std::size_t(i)]);
         return;
     }
     std::unordered_set<std::uint32_t> taken;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -673,12 +674,13 @@ void CColumnData::SettleStoredCell(int i, bool wasCheck, std::uint32_t oldId)
         SetKind(FK_NONE);
 }
 
-void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts)
+bool CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts)
 {
     if (cells.size() != texts.size() || HasNumberedCells()) {
         ReportAssertFailure(__FILE__, __LINE__);
-        return;
+        return false;
     }
+    bool allPlain = true;
     CDatabaseData* database = GetDatabase();
     bool current = false;
     {
@@ -689,6 +691,7 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
         // format record: the first is stored in full, the others take its record and their text.
         bool alike = !(HasUniqueId() && GetUniqueId() != 0);
         CCellProperty before, after;
+        std::optional<CCellProperty::CFormatTaker> taker;
         bool known = false;
         for (size_t k = 0; k < cells.size(); ++k) {
             if (!IsValidIndex(cells[k])) {
@@ -703,17 +706,20 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
             const bool plain = alike && cell.HoldsFormatOnly() && CCellProperty::IsPlainText(text);
             current = current || cells[k] == m_nCurrentCell;
             if (plain && known && cell.ShareFormatWith(before) && cell.HoldsFormatOnly()) {
-                cell.TakeFormatWithText(after, text);
+                taker->Take(cell, text);
                 continue;
             }
             if (plain && !known)
                 before = cell;
             StoreCellText(cells[k], text);
+            allPlain = allPlain && CCellProperty::IsPlainText(text) && cell.HoldsPlainText(text);
             if (plain && !known) {
                 known = cell.HoldsPlainText(text);
                 alike = known;
-                if (known)
+                if (known) {
                     after = cell;
+                    taker.emplace(after, cells.size() - k - 1);
+                }
             }
         }
         SetChanged(true, true);
@@ -721,6 +727,7 @@ void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vecto
     if (current)
         RefreshCurrentCellText(m_nCurrentCell);
     MarkLookupsStale();
+    return allPlain;
 }
 
 void CColumnData::SetCellValue(int i, const CCellProperty& property) { SetCell(i, property, MERGE_ASSIGN); }

@@ -100,8 +100,9 @@ public:
     // and likewise without marks and notices.
     void StoreCellText(int i, const std::string& text);
     // SetCellTextValue of each text into its cell, the column marked and notified once; the
-    // caller marks the records (a database's block fill).
-    void StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts);
+    // caller marks the records (a database's block fill). True when every cell holds its text as
+    // a plain text cell, which is no formula.
+    bool StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts);
     // An incremental counter's cells, which SetCell leaves as they are.
     bool HasNumberedCells() const;
     virtual CCellProperty& GetCell(int i);

@@ -186,8 +186,8 @@ bool CDatabaseData::FillCellsFromRows(int startRow, int startColumn, const CTabl
     std::vector<char> touched;
     for (CColumnFill& fill : fills) {
         CColumnData* column = fill.column;
-        column->StoreCellTexts(fill.cells, fill.texts);
-        NoteCellFormulas(column, fill.cells, false);
+        const bool plain = column->StoreCellTexts(fill.cells, fill.texts);
+        NoteCellFormulas(column, fill.cells, false, plain);
         for (const int cell : fill.cells) {
             if (touched.size() <= size_t(cell))
                 touched.resize(size_t(column->GetCellCount()), 0);

@@ -514,8 +514,10 @@ private:
     void AdjustForColumnRemoved(int gridColumn, CColumnData* column);
     void EnsureFormulaCells();
     void NoteCellFormula(CColumnData* column, int cellIndex);
-    // The same for many cells; amongThemselves: their values moved among these cells alone.
-    void NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves);
+    // The same for many cells; amongThemselves: their values moved among these cells alone;
+    // noFormulas: none of the cells holds a formula now.
+    void NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves,
+                          bool noFormulas = false);
     void ForgetFormulaCells() { m_bFormulaCellsKnown = false; }
     bool MayHoldFormulas();
 

@@ -149,14 +149,16 @@ void CDatabaseData::NoteCellFormula(CColumnData* column, int cellIndex)
         m_FormulaCells.erase(entry);
 }
 
-void CDatabaseData::NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves)
+void CDatabaseData::NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves,
+                                     bool noFormulas)
 {
     if (!m_bFormulaCellsKnown || !column)
         return;
     auto entry = std::find_if(m_FormulaCells.begin(), m_FormulaCells.end(),
                               [column](const CFormulaCells& e) { return e.column == column; });
-    // A column without formulas whose cells traded values among themselves has none still.
-    if (entry == m_FormulaCells.end() && amongThemselves)
+    // A column without formulas whose cells traded values among themselves, or took values that
+    // are no formulas, has none still.
+    if (entry == m_FormulaCells.end() && (amongThemselves || noFormulas))
         return;
     std::vector<int> changed = cellIndexes;
     // Cells filled from the last record up come in descending order.
@@ -172,7 +174,7 @@ void CDatabaseData::NoteCellFormulas(CColumnData* column, const std::vector<int>
                             std::back_inserter(kept));
     std::vector<int> formulas;
     for (const int i : changed)
-        if (column->IsCellFormula(i))
+        if (!noFormulas && column->IsCellFormula(i))
             formulas.push_back(i);
     std::vector<int> cells;
     cells.reserve(kept.size() + formulas.size());

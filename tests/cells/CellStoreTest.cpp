@@ -5,7 +5,9 @@
 #include "CellFixture.h"
 
 #include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,76 @@ TEST_F(CellStoreTest, AlikeCellsShareAFormatButNotTheirValues)
     otherFont.SetFontDescription("\\f3");
     EXPECT_FALSE(otherFont.ShareFormatWith(first));
     EXPECT_EQ(otherFont.GetFontDescription(), "\\f3");
+}
+
+// A batch that gives many cells one format record counts the records apart from the cells: every
+// cell must still copy the record before it changes it, and each record goes when its last
+// holder does (the leak and address checks see a count that ends too high or too low).
+TEST_F(CellStoreTest, CellsGivenOneFormatInABatchCopyItBeforeAChange)
+{
+    std::vector<CCellProperty> cells(7);
+    CCellProperty centered = TypedCell(CVT_TEXT);
+    centered.SetAlignment(ALIGN_CENTER);
+    cells[2] = cells[3] = cells[5] = centered; // a run of one record given up, then another run
+    {
+        CCellProperty source = TypedCell(CVT_TEXT);
+        source.SetText("source", false);
+        cells[4] = source; // holds the source's record already
+        // Fewer counts held ahead than cells taking the record, then more.
+        for (const auto& [first, end, most] : {std::tuple(0, 4, 2), std::tuple(4, 7, 10)}) {
+            CCellProperty::CFormatTaker taker(source, std::size_t(most));
+            for (int k = first; k < end; ++k)
+                taker.Take(cells[std::size_t(k)], "text " + std::to_string(k));
+        }
+    }
+    // The seven cells count as seven holders of the record, as seven copies of one cell do.
+    CCellProperty alike = TypedCell(CVT_TEXT);
+    alike.SetText("text 0", false);
+    std::vector<CCellProperty> copies(cells.size(), alike);
+    alike = CCellProperty();
+    EXPECT_EQ(cells[0].GetMemorySize(true), copies[0].GetMemorySize(true));
+    centered.SetText("still centered", false);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(cells[k].GetRawText(), "text " + std::to_string(k));
+        EXPECT_FALSE(cells[k].HasAlignment()) << k;
+    }
+    // Each cell changes its own copy, one after another.
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        cells[k].SetAlignment(ALIGN_RIGHT);
+        for (std::size_t other = k + 1; other < cells.size(); ++other)
+            EXPECT_FALSE(cells[other].HasAlignment()) << k << " changed " << other;
+    }
+    EXPECT_EQ(centered.GetAlignment(), ALIGN_CENTER);
+}
+
+TEST_F(CellStoreTest, CopiesMadeInABatchAreCopiesAsAssignmentMakesThem)
+{
+    // A value in line and a value boxed with a kept display text; cells that held another record,
+    // the source's, or a box of their own.
+    CCellProperty typed = TypedCell(CVT_NUMBER, NF_CURRENCY);
+    typed.SetText("$ 7.50", false);
+    for (const CCellProperty& source : {NumberCell(2.5), typed}) {
+        std::vector<CCellProperty> cells(5);
+        cells[1] = NumberCell(9);
+        cells[2] = source;
+        cells[3].SetText("own text", false);
+        {
+            CCellProperty copy = source;
+            CCellProperty::CFormatTaker copies(copy, 2);
+            for (CCellProperty& cell : cells)
+                copies.Copy(cell);
+        }
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            EXPECT_EQ(cells[k], source) << k;
+            EXPECT_EQ(cells[k].GetDisplayText(), source.GetDisplayText()) << k;
+        }
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            cells[k].SetAlignment(ALIGN_LEFT);
+            for (std::size_t other = k + 1; other < cells.size(); ++other)
+                EXPECT_FALSE(cells[other].HasAlignment()) << k << " changed " << other;
+        }
+        EXPECT_FALSE(source.HasAlignment());
+    }
 }
 
 TEST_F(CellStoreTest, TextDisplayTextIdAndValueSurviveOneAnother)
