@@ -375,6 +375,8 @@ public:
 
     // ---- Closing ----
     bool CloseFile();
+    // The open handle, for a caller that writes on through it; the item is left without one.
+    std::unique_ptr<CFile> TakeFileHandle() { return std::move(m_pFile); }
     bool Close(bool save);
 
 protected:

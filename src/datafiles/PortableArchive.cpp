@@ -95,9 +95,11 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
 
     CThreadContextScope<int32_t> readVersion(GetReadVersion, SetReadVersion);
     CThreadContextScope<int32_t> writeVersion(GetWriteVersion, SetWriteVersion);
+    std::unique_ptr<CFile> file;
     bool encrypted = false;
     {
-        // The target's header: its version and whether its body is encrypted.
+        // The target's header: its version and whether its body is encrypted. The probe opens
+        // the file for reading and writing, and a plain body takes the record through its handle.
         CFileData probe;
         probe.SetPath(path);
         int32_t code = probe.OpenFile(false, OF_NO_CREATE);
@@ -108,21 +110,20 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
             code = probe.ArchiveVersion(false);
         if (code == 0)
             code = probe.ArchiveFlags(false);
-        probe.CloseFile();
+        encrypted = code == 0 && probe.HasFileFlag(FDF_ENCRYPTED);
+        if (code < 0 || encrypted)
+            probe.CloseFile();
+        else
+            file = probe.TakeFileHandle();
         if (code < 0)
             return (code & ~FE_READING) | FE_WRITING;
-        encrypted = probe.HasFileFlag(FDF_ENCRYPTED);
     }
     if (encrypted)
         return AppendByLoading(path, item);
 
-    CFile file;
-    CFileException error;
-    if (!file.Open(path.c_str(), CFile::modeReadWrite | CFile::modeNoTruncate | CFile::shareDenyWrite, &error))
-        return FromFileCause(error.m_cause);
     TraceOut("Writing %s to %s ...\n", item->GetCaption().c_str(), path.c_str());
     CKVLock list(theFileList.GetLock());
-    const ULONGLONG oldEnd = file.SeekToEnd();
+    const ULONGLONG oldEnd = file->SeekToEnd();
     int version = KvbCurrentVersion;
     if (CFileData* open = FindOpenFile(path, false); open && open->HasFileFlag(FDF_KEEP_GENERATION))
         version = VersionOfGeneration(open->GetFormatGeneration());
@@ -130,7 +131,7 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
     TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     int32_t result = 0;
     try {
-        CKorvaneArchive ar(&file, CArchive::store, 4096);
+        CKorvaneArchive ar(file.get(), CArchive::store, 4096);
         item->Archive(ar);
         if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() < 0) {
             TraceOut("CElementData::Archive: corruption error\n");
@@ -149,8 +150,8 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
     // A failed append leaves the file as it was.
     try {
         if (result != 0)
-            file.SetLength(oldEnd);
-        file.Close();
+            file->SetLength(oldEnd);
+        file->Close();
     } catch (const CFileException& e) {
         if (result == 0)
             result = FromFileCause(e.m_cause);
