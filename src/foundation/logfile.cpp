@@ -25,15 +25,14 @@ std::unique_ptr<CFile> OpenExclusive(std::unique_ptr<CFile> file, const std::str
     return nullptr;
 }
 
-// Above trimAbove bytes the file keeps its last keep bytes and the separator; the position
-// ends at the end of the file either way.
-void TrimOrSeekEnd(CFile& file, ULONGLONG trimAbove, ULONGLONG keep)
+constexpr ULONGLONG kTrimAbove = 25600, kKeep = 12288;
+
+// Above trimAbove bytes the file (of the given length) keeps its last keep bytes and the
+// separator; the position ends at the end of the file either way, and is returned.
+ULONGLONG TrimOrSeekEnd(CFile& file, ULONGLONG length, ULONGLONG trimAbove, ULONGLONG keep)
 {
-    ULONGLONG length = file.GetLength();
-    if (length <= trimAbove) {
-        file.SeekToEnd();
-        return;
-    }
+    if (length <= trimAbove)
+        return file.SeekToEnd();
     keep = std::min(keep, length);
     std::vector<unsigned char> tail(static_cast<size_t>(keep));
     file.Seek(static_cast<LONGLONG>(length - keep), CFile::begin);
@@ -42,9 +41,11 @@ void TrimOrSeekEnd(CFile& file, ULONGLONG trimAbove, ULONGLONG keep)
     file.SeekToBegin();
     file.Write(tail.data(), got);
     file.Write(kSeparator, sizeof kSeparator - 1);
+    return got + sizeof kSeparator - 1;
 }
 
-// The handle AppendToLogFile keeps, with the identity of the file it was opened on.
+// The handle AppendToLogFile keeps, with the identity of the file it was opened on and where
+// its position is (the end of its last write).
 struct CKeptLog
 {
     std::mutex mutex;
@@ -52,6 +53,7 @@ struct CKeptLog
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
+    ULONGLONG end = 0;
 
     void Drop()
     {
@@ -59,11 +61,14 @@ struct CKeptLog
             file->Abort();
         file.reset();
     }
-    bool StillAt(const std::string& where) const
+    // Also gives the file's length, which is the kept file's when it is still there.
+    bool StillAt(const std::string& where, ULONGLONG& length) const
     {
         struct stat st {};
-        return file && where == path && ::stat(where.c_str(), &st) == 0 && st.st_dev == device &&
-               st.st_ino == inode;
+        if (!file || where != path || ::stat(where.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode)
+            return false;
+        length = static_cast<ULONGLONG>(st.st_size);
+        return true;
     }
 };
 
@@ -73,12 +78,15 @@ CKeptLog& KeptLog()
     return *log;
 }
 
-std::unique_ptr<CFile> OpenLogFileAt(const std::string& path)
+std::unique_ptr<CFile> OpenLogFileAt(const std::string& path, ULONGLONG* end = nullptr)
 {
     try {
         std::unique_ptr<CFile> file = OpenExclusive(std::make_unique<CFile>(), path);
-        if (file)
-            TrimOrSeekEnd(*file, 25600, 12288);
+        if (file) {
+            const ULONGLONG at = TrimOrSeekEnd(*file, file->GetLength(), kTrimAbove, kKeep);
+            if (end)
+                *end = at;
+        }
         return file;
     } catch (const CException&) {
         return nullptr;
@@ -92,9 +100,10 @@ bool AppendToLogFile(const std::string& bytes)
     CKeptLog& log = KeptLog();
     std::lock_guard<std::mutex> lock(log.mutex);
     const std::string path = GetLogFilePath();
-    if (!log.StillAt(path)) {
+    ULONGLONG length = 0;
+    if (!log.StillAt(path, length)) {
         log.Drop();
-        log.file = OpenLogFileAt(path);
+        log.file = OpenLogFileAt(path, &log.end);
         struct stat st {};
         if (!log.file || ::fstat(log.file->GetHandle(), &st) != 0) {
             log.Drop();
@@ -103,9 +112,10 @@ bool AppendToLogFile(const std::string& bytes)
         log.path = path;
         log.device = st.st_dev;
         log.inode = st.st_ino;
-    } else {
+    } else if (length > kTrimAbove || length != log.end) {
+        // Trimmed, or the file was written behind the kept handle: its position moves to the end.
         try {
-            TrimOrSeekEnd(*log.file, 25600, 12288);
+            log.end = TrimOrSeekEnd(*log.file, length, kTrimAbove, kKeep);
         } catch (const CException&) {
             log.Drop();
             return false;
@@ -117,6 +127,7 @@ bool AppendToLogFile(const std::string& bytes)
         log.Drop();
         return false;
     }
+    log.end += bytes.size();
     return true;
 }
 
@@ -142,7 +153,7 @@ CFile* CLogFile::Open()
     try {
         m_file = OpenExclusive(MakeFile(), GetDataFolder() + m_fileName);
         if (m_file)
-            TrimOrSeekEnd(*m_file, m_maxSize, m_maxSize / 2);
+            TrimOrSeekEnd(*m_file, m_file->GetLength(), m_maxSize, m_maxSize / 2);
     } catch (const CException&) {
         m_file.reset();
     }

@@ -253,6 +253,67 @@ bool ReadStoreFile(const std::string& path, std::string& text)
     return error == 0 || error == ENOENT;
 }
 
+// A plain file at the store's path (not a link to one), opened for reading and writing so that
+// one descriptor reads the text and writes the new one over it. Not open for anything else.
+class CInPlaceFile
+{
+public:
+    explicit CInPlaceFile(const std::string& path)
+    {
+        m_fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            m_length = static_cast<std::size_t>(st.st_size);
+            return;
+        }
+        Close();
+    }
+    ~CInPlaceFile() { Close(); }
+    CInPlaceFile(const CInPlaceFile&) = delete;
+    CInPlaceFile& operator=(const CInPlaceFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The text, up to the length the file had when opened; false when it cannot be read.
+    bool Read(std::string& text) const
+    {
+        text.resize(std::min(m_length, kMaxStoreBytes));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::pread(m_fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        return true;
+    }
+    // The new text over the old, padded with empty lines to the old length so that a program
+    // ended between the write and the truncation leaves a file that reads the same.
+    bool Rewrite(const std::string& text) const
+    {
+        std::string padded = text;
+        if (padded.size() < m_length) padded.append(m_length - padded.size(), '\n');
+        for (std::size_t at = 0; at < padded.size();) {
+            const ssize_t wrote = ::pwrite(m_fd, padded.data() + at, padded.size() - at, static_cast<off_t>(at));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) return false;
+            at += static_cast<std::size_t>(wrote);
+        }
+        // A text at least as long as the old one is the whole file once written.
+        return text.size() >= m_length || ::ftruncate(m_fd, static_cast<off_t>(text.size())) == 0;
+    }
+
+private:
+    void Close()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    std::size_t m_length = 0;
+};
+
 } // namespace
 
 CRegistryStore::CRegistryStore(std::string path) : m_path(std::move(path)) {}
@@ -275,13 +336,18 @@ bool CRegistryStore::Modify(Change change, bool durable)
     std::lock_guard lock(m_mutex);
     CStoreLock fileLock(m_path, true);
     if (!fileLock.Held()) return false;
+    // Without a plain file to rewrite in place (missing, a link or something else) the text is
+    // read as any store's and the safe writer makes the file.
+    std::optional<CInPlaceFile> inPlace;
+    if (m_inPlace) inPlace.emplace(m_path);
+    const bool rewritable = inPlace && inPlace->IsOpen();
     std::string text;
-    if (!ReadStoreFile(m_path, text)) return false;
+    if (!(rewritable ? inPlace->Read(text) : ReadStoreFile(m_path, text))) return false;
     Contents contents;
     contents.Parse(text);
     if (!change(contents)) return true;
     std::string out = contents.Format();
-    if (m_inPlace && RewriteInPlace(out)) return true;
+    if (rewritable && inPlace->Rewrite(out)) return true;
     CSafeFile file(m_path);
     file.SetMode(0600);
     file.SetDurable(durable);
@@ -292,33 +358,6 @@ bool CRegistryStore::Modify(Change change, bool durable)
     } catch (const CFileException&) {
         return false;
     }
-}
-
-// The new text over the old, padded with empty lines to the old length so that a program ended
-// between the write and the truncation leaves a file that reads the same. False when the file
-// is not there yet (or not a plain file): the caller makes it.
-bool CRegistryStore::RewriteInPlace(const std::string& text)
-{
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (done) {
-        std::string padded = text;
-        if (padded.size() < static_cast<std::size_t>(st.st_size))
-            padded.append(static_cast<std::size_t>(st.st_size) - padded.size(), '\n');
-        for (std::size_t at = 0; done && at < padded.size();) {
-            const ssize_t wrote = ::pwrite(fd, padded.data() + at, padded.size() - at, static_cast<off_t>(at));
-            if (wrote < 0 && errno == EINTR) continue;
-            done = wrote > 0;
-            if (done) at += static_cast<std::size_t>(wrote);
-        }
-        // A text at least as long as the old one is the whole file once written.
-        done = done && (text.size() >= static_cast<std::size_t>(st.st_size) ||
-                        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
-    }
-    ::close(fd);
-    return done;
 }
 
 bool CRegistryStore::CreateKey(const std::string& key)

@@ -53,8 +53,6 @@ private:
     struct Contents;
     template <class Change> bool Modify(Change change, bool durable = true);
 
-    bool RewriteInPlace(const std::string& text);
-
     std::string m_path;
     mutable std::mutex m_mutex;
     bool m_inPlace = false;

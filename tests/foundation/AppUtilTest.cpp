@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -252,6 +254,33 @@ TEST_F(LogTest, KeptLogFollowsAFileDeletedMovedOrReplaced)
     ASSERT_EQ(std::rename((m_folder + "new.txt").c_str(), path.c_str()), 0);
     WriteLogText("five");
     EXPECT_EQ(LogText(), "fourfive");
+}
+
+TEST_F(LogTest, KeptLogWritesAfterWhatWasWrittenBehindItAndTrimsAtTheFilesLength)
+{
+    const std::string path = m_folder + "ASSERT.TXT";
+    const std::string trimmed = Pattern(30000).substr(30000 - 12288) + "\r\n\r\n--\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> behind;
+        std::string expected;
+    } cases[] = {
+        {"nothing", [] {}, "onethree"},
+        {"appended", [&] { std::ofstream(path, std::ios::app) << "two"; }, "onetwothree"},
+        {"emptied", [&] { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, "three"},
+        {"grown past the limit", [&] { std::ofstream(path, std::ios::app) << Pattern(30000).substr(3); },
+         trimmed + "three"},
+        {"own text past the limit", [] { ASSERT_TRUE(AppendToLogFile(Pattern(30000).substr(3))); },
+         trimmed + "three"},
+    };
+    for (const Case& c : cases) {
+        std::remove(path.c_str());
+        ASSERT_TRUE(AppendToLogFile("one"));
+        c.behind();
+        ASSERT_TRUE(AppendToLogFile("three"));
+        EXPECT_EQ(LogText(), c.expected) << c.name;
+    }
 }
 
 TEST_F(LogTest, LinesFromManyThreadsAreAllKeptWhole)

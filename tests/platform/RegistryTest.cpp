@@ -2,10 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,66 @@ TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
     EXPECT_EQ(inode(), first);
     EXPECT_EQ(CRegistryStore(m_path).GetValue(kKey, "Subject")->data, "longer");
     EXPECT_EQ(FileText().find("\n\n\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, AStoreRewrittenInPlaceWritesBackTheWholeTextAsAReplacedOneWould)
+{
+    // More text than one read of the file takes.
+    CRegistryStore inPlace(m_path);
+    inPlace.SetRewrittenInPlace(true);
+    CRegistryStore replaced(m_folder + "/replaced");
+    std::vector<std::pair<std::string, CRegValue>> values;
+    for (int i = 0; i < 300; ++i)
+        values.emplace_back("v" + std::to_string(i), CRegValue::Text(std::string(400, static_cast<char>('a' + i % 26))));
+    for (CRegistryStore* store : {&inPlace, &replaced}) {
+        ASSERT_TRUE(store->SetValues(kKey, values, false));
+        ASSERT_TRUE(store->SetValue(kKey, "v7", CRegValue::Text("short"), false));
+        ASSERT_TRUE(store->SetValue("Software\\Other", "Last", CRegValue::Dword(9), false));
+    }
+    const std::string text = FileText();
+    ASSERT_GT(text.size(), 100000u);
+    std::ifstream in(m_folder + "/replaced", std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(text, expected.str());
+    EXPECT_EQ(inPlace.GetValue(kKey, "v299")->data, std::string(400, static_cast<char>('a' + 299 % 26)));
+}
+
+TEST_F(RegistryTest, AStoreRewrittenInPlaceChangesTheFilePutInItsPlaceAndNeverWritesThroughALink)
+{
+    CRegistryStore store(m_path);
+    store.SetRewrittenInPlace(true);
+    ASSERT_TRUE(store.SetValue(kKey, "Id", CRegValue::Text("first"), false));
+
+    // A file put in the store's place between two changes is the one read and changed.
+    CRegistryStore other(m_folder + "/other");
+    ASSERT_TRUE(other.SetValue(kKey, "From", CRegValue::Text("other"), false));
+    ASSERT_EQ(std::rename((m_folder + "/other").c_str(), m_path.c_str()), 0);
+    ASSERT_TRUE(store.SetValue(kKey, "Id", CRegValue::Text("second"), false));
+    EXPECT_EQ(store.GetValue(kKey, "From")->data, "other");
+    EXPECT_EQ(store.GetValue(kKey, "Id")->data, "second");
+
+    // Through a link the target is read and then replaced whole, never written over.
+    const std::string target = m_folder + "/target";
+    ASSERT_EQ(std::rename(m_path.c_str(), target.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), m_path.c_str()), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    const ino_t targetInode = info.st_ino;
+    ASSERT_TRUE(store.SetValue(kKey, "Id", CRegValue::Text("third"), false));
+    ASSERT_EQ(::lstat(m_path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, targetInode);
+    EXPECT_EQ(CRegistryStore(target).GetValue(kKey, "Id")->data, "third");
+    EXPECT_EQ(CRegistryStore(target).GetValue(kKey, "From")->data, "other");
+
+    // Something that is there but cannot be read as a file is left alone.
+    ASSERT_EQ(std::remove(m_path.c_str()), 0);
+    ASSERT_EQ(::mkdir(m_path.c_str(), 0700), 0);
+    EXPECT_FALSE(store.SetValue(kKey, "Id", CRegValue::Text("fourth"), false));
+    ASSERT_EQ(::lstat(m_path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
 TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
