@@ -19,6 +19,8 @@ namespace {
 
 // A store file larger than this is damaged; it is read no further.
 constexpr std::size_t kMaxStoreBytes = 16u << 20;
+// The most empty lines a store rewritten in place leaves behind its text.
+constexpr std::size_t kKeptPadding = 256;
 
 bool SameName(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
 
@@ -289,7 +291,9 @@ public:
         return true;
     }
     // The new text over the old, padded with empty lines to the old length so that a program
-    // ended between the write and the truncation leaves a file that reads the same.
+    // ended between the write and the truncation leaves a file that reads the same. Empty lines
+    // read as nothing: a text shorter by a little keeps them, which spares a truncation a write
+    // to a value that changes length back and forth.
     bool Rewrite(const std::string& text) const
     {
         std::string padded = text;
@@ -301,7 +305,7 @@ public:
             at += static_cast<std::size_t>(wrote);
         }
         // A text at least as long as the old one is the whole file once written.
-        return text.size() >= m_length || ::ftruncate(m_fd, static_cast<off_t>(text.size())) == 0;
+        return text.size() + kKeptPadding >= m_length || ::ftruncate(m_fd, static_cast<off_t>(text.size())) == 0;
     }
 
 private:

@@ -133,6 +133,7 @@ TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
     ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("a long key of the first message")},
                                        {"Subject", CRegValue::Text("Subject one")}}, false));
     const auto first = inode();
+    const size_t firstSize = FileText().size();
     ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("k2")}, {"Subject", CRegValue::Text("")}}, false));
     EXPECT_EQ(inode(), first) << "the same file, written over";
     CRegistryStore reopened(m_path);
@@ -140,7 +141,13 @@ TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
     EXPECT_EQ(reopened.GetValue(kKey, "Subject")->data, "");
     const std::string text = FileText();
     EXPECT_EQ(text.find("first message"), std::string::npos) << "no trace of the longer text";
-    EXPECT_EQ(text.find("\n\n\n"), std::string::npos) << "the padding is cut off again";
+    EXPECT_EQ(text.size(), firstSize) << "shorter by a little: the file keeps its length, padded with empty lines";
+    // Shorter by more than a little: the padding is cut off.
+    ASSERT_TRUE(store.SetValues(kKey, {{"Subject", CRegValue::Text(std::string(600, 's'))}}, false));
+    ASSERT_TRUE(store.SetValues(kKey, {{"Subject", CRegValue::Text("")}}, false));
+    EXPECT_EQ(CRegistryStore(m_path).GetValue(kKey, "Subject")->data, "");
+    EXPECT_EQ(FileText().find("\n\n\n"), std::string::npos);
+    EXPECT_EQ(inode(), first);
     struct stat info {};
     ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -150,7 +157,6 @@ TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
     ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("k3")}, {"Subject", CRegValue::Text("longer")}}, false));
     EXPECT_EQ(inode(), first);
     EXPECT_EQ(CRegistryStore(m_path).GetValue(kKey, "Subject")->data, "longer");
-    EXPECT_EQ(FileText().find("\n\n\n"), std::string::npos);
 }
 
 TEST_F(RegistryTest, AStoreRewrittenInPlaceWritesBackTheWholeTextAsAReplacedOneWould)
