@@ -337,27 +337,26 @@ bool ReadWholeMessage(const std::string& text) {
 // the longer; a link put in its place later is still removed, not followed.
 TEST_F(InternetMessageTest, TheLastMessageFileIsRewrittenInPlace) {
     const std::string path = GetLastMessageFilePath();
-    const auto read = ReadWholeMessage;
-    ASSERT_TRUE(read("Subject: long\r\n\r\n" + std::string(5000, 'x') + "\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: long\r\n\r\n" + std::string(5000, 'x') + "\r\n"));
     struct stat first {};
     ASSERT_EQ(::stat(path.c_str(), &first), 0);
-    ASSERT_TRUE(read("Subject: short\r\n\r\nbody\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: short\r\n\r\nbody\r\n"));
     struct stat second {};
     ASSERT_EQ(::stat(path.c_str(), &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
     EXPECT_EQ(ReadFile(path), "Subject: short\r\n\r\nbody\r\n");
     // A longer one after it, then one of the same length over a file that grew meanwhile.
-    ASSERT_TRUE(read("Subject: longer\r\n\r\nbody body\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: longer\r\n\r\nbody body\r\n"));
     EXPECT_EQ(ReadFile(path), "Subject: longer\r\n\r\nbody body\r\n");
     std::ofstream(path, std::ios::app) << "grown from outside";
-    ASSERT_TRUE(read("Subject: second\r\n\r\nbody body\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: second\r\n\r\nbody body\r\n"));
     EXPECT_EQ(ReadFile(path), "Subject: second\r\n\r\nbody body\r\n");
 
     const fs::path outside = m_base / "outside.txt";
     std::ofstream(outside) << "keep";
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
-    ASSERT_TRUE(read("Subject: third\r\n\r\nbody\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: third\r\n\r\nbody\r\n"));
     EXPECT_EQ(ReadFile(outside), "keep");
     struct stat third {};
     ASSERT_EQ(::lstat(path.c_str(), &third), 0);
