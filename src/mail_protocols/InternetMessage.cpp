@@ -50,35 +50,38 @@ std::string WithCrLf(std::string_view text) {
 // The last-message file (0600) in the private folder, kept open and rewritten in place for
 // every message: it is read after a crash of the program, never as the store of a message. A
 // link in its place is removed, never followed; a file no longer at the path is opened anew.
+// The kept file is at the path while the path's device and inode are its own (an inode held
+// open is not reused), and then the path's length is its length.
 bool WriteLastMessageFile(const std::string& text) {
     static std::mutex lock;
     static int fd = -1;
     static std::string openPath;
+    static dev_t openDevice = 0;
+    static ino_t openInode = 0;
     const std::string path = GetLastMessageFilePath();
     if (path.empty()) return false;
     const std::lock_guard<std::mutex> hold(lock);
     struct stat st {};
     const bool present = lstat(path.c_str(), &st) == 0;
-    off_t length = -1; // of the file kept open; unknown for one opened now
-    if (fd >= 0) {
-        struct stat open {};
-        if (path != openPath || !present || fstat(fd, &open) != 0 || open.st_ino != st.st_ino || open.st_dev != st.st_dev) {
-            ::close(fd);
-            fd = -1;
-        } else {
-            length = open.st_size;
-        }
+    if (fd >= 0 && (path != openPath || !present || st.st_ino != openInode || st.st_dev != openDevice)) {
+        ::close(fd);
+        fd = -1;
     }
+    off_t length = st.st_size;
     if (fd < 0) {
         if (present && !S_ISREG(st.st_mode) && unlink(path.c_str()) != 0) return false;
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return false;
-        if (fchmod(fd, 0600) != 0) {
+        struct stat opened {};
+        if (fchmod(fd, 0600) != 0 || fstat(fd, &opened) != 0) {
             ::close(fd);
             fd = -1;
             return false;
         }
         openPath = path;
+        openDevice = opened.st_dev;
+        openInode = opened.st_ino;
+        length = opened.st_size;
     }
     for (size_t at = 0; at < text.size();) {
         const ssize_t n = pwrite(fd, text.data() + at, text.size() - at, off_t(at));
@@ -87,7 +90,7 @@ bool WriteLastMessageFile(const std::string& text) {
         at += size_t(n);
     }
     // Only a shorter text leaves old bytes behind it.
-    return (length >= 0 && off_t(text.size()) >= length) || ftruncate(fd, off_t(text.size())) == 0;
+    return off_t(text.size()) >= length || ftruncate(fd, off_t(text.size())) == 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "platform/SafeFile.h"
 
@@ -16,16 +17,46 @@ namespace {
 std::mutex g_mutex;
 std::string g_folderOverride;
 
-} // namespace
+// The folder last made safe, so that the next call with the same inputs re-checks it with one
+// lstat instead of making it again.
+struct SafeFolder {
+    std::string inputs;
+    std::string folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+};
+std::optional<SafeFolder> g_lastSafe;
 
-bool MakeUserOnlyFolder(const std::string& folder)
+// What names the folder: the override, XDG_RUNTIME_DIR, then the variables the system's
+// temporary folder is read from. Unset and empty differ.
+std::string FolderInputs()
+{
+    std::string inputs = g_folderOverride;
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        inputs += '\0';
+        if (const char* value = std::getenv(name))
+            inputs.append("=").append(value);
+    }
+    return inputs;
+}
+
+// Still the folder that was made safe: a folder (not a link) of the same device and inode, the
+// user's own, closed to group and others.
+bool StillSafe(const SafeFolder& safe)
+{
+    struct stat st {};
+    return ::lstat(safe.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == safe.owner &&
+           (st.st_mode & 077) == 0 && st.st_dev == safe.device && st.st_ino == safe.inode;
+}
+
+bool MakeUserOnlyFolder(const std::string& folder, struct stat& st)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st {};
     bool safe = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
     if (safe && (st.st_mode & 077) != 0)
         safe = ::fchmod(fd, 0700) == 0;
@@ -33,15 +64,26 @@ bool MakeUserOnlyFolder(const std::string& folder)
     return safe;
 }
 
+} // namespace
+
+bool MakeUserOnlyFolder(const std::string& folder)
+{
+    struct stat st {};
+    return MakeUserOnlyFolder(folder, st);
+}
+
 namespace {
 
-std::string DefaultFolder()
+// found is false when the system's temporary folder could not be found and /tmp stands in.
+std::string DefaultFolder(bool& found)
 {
+    found = true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
         return std::string(runtime) + "/korvane-tmp";
     std::error_code ec;
     std::string base = std::filesystem::temp_directory_path(ec).string();
-    if (ec || base.empty())
+    found = !ec && !base.empty();
+    if (!found)
         base = "/tmp";
     if (base.back() == '/')
         base.pop_back();
@@ -63,11 +105,20 @@ std::string NumberedName(const std::string& name, int n)
 std::string GetPrivateTempFolder()
 {
     std::lock_guard lock(g_mutex);
-    std::string folder = g_folderOverride.empty() ? DefaultFolder() : g_folderOverride;
+    std::string inputs = FolderInputs();
+    if (g_lastSafe && g_lastSafe->inputs == inputs && StillSafe(*g_lastSafe))
+        return g_lastSafe->folder + "/";
+    g_lastSafe.reset();
+    bool found = true;
+    std::string folder = g_folderOverride.empty() ? DefaultFolder(found) : g_folderOverride;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (!MakeUserOnlyFolder(folder))
+    struct stat made {};
+    if (!MakeUserOnlyFolder(folder, made))
         return {};
+    // A stand-in /tmp is looked for again on the next call, as the named folder may appear.
+    if (found)
+        g_lastSafe = SafeFolder{std::move(inputs), folder, made.st_dev, made.st_ino, made.st_uid};
     return folder + "/";
 }
 

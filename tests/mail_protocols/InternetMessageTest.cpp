@@ -325,42 +325,64 @@ TEST_F(InternetMessageTest, TheLastMessageFileIsPrivateAndNeverFollowsALink) {
     EXPECT_NE(ReadFile(path).find("Split"), std::string::npos);
 }
 
+// Reads one whole message, which leaves its text in the last-message file.
+bool ReadWholeMessage(const std::string& text) {
+    ScriptedConnection connection;
+    connection.blocks = {OnTheWire(text)};
+    CInternetMessage message;
+    return message.ReadFrom(&connection, false, -1);
+}
+
 // Each message rewrites the same file (no new file a message), a shorter one leaving nothing of
 // the longer; a link put in its place later is still removed, not followed.
 TEST_F(InternetMessageTest, TheLastMessageFileIsRewrittenInPlace) {
     const std::string path = GetLastMessageFilePath();
-    auto read = [](const std::string& text) {
-        ScriptedConnection connection;
-        connection.blocks = {OnTheWire(text)};
-        CInternetMessage message;
-        return message.ReadFrom(&connection, false, -1);
-    };
-    ASSERT_TRUE(read("Subject: long\r\n\r\n" + std::string(5000, 'x') + "\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: long\r\n\r\n" + std::string(5000, 'x') + "\r\n"));
     struct stat first {};
     ASSERT_EQ(::stat(path.c_str(), &first), 0);
-    ASSERT_TRUE(read("Subject: short\r\n\r\nbody\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: short\r\n\r\nbody\r\n"));
     struct stat second {};
     ASSERT_EQ(::stat(path.c_str(), &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
     EXPECT_EQ(ReadFile(path), "Subject: short\r\n\r\nbody\r\n");
     // A longer one after it, then one of the same length over a file that grew meanwhile.
-    ASSERT_TRUE(read("Subject: longer\r\n\r\nbody body\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: longer\r\n\r\nbody body\r\n"));
     EXPECT_EQ(ReadFile(path), "Subject: longer\r\n\r\nbody body\r\n");
     std::ofstream(path, std::ios::app) << "grown from outside";
-    ASSERT_TRUE(read("Subject: second\r\n\r\nbody body\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: second\r\n\r\nbody body\r\n"));
     EXPECT_EQ(ReadFile(path), "Subject: second\r\n\r\nbody body\r\n");
 
     const fs::path outside = m_base / "outside.txt";
     std::ofstream(outside) << "keep";
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
-    ASSERT_TRUE(read("Subject: third\r\n\r\nbody\r\n"));
+    ASSERT_TRUE(ReadWholeMessage("Subject: third\r\n\r\nbody\r\n"));
     EXPECT_EQ(ReadFile(outside), "keep");
     struct stat third {};
     ASSERT_EQ(::lstat(path.c_str(), &third), 0);
     EXPECT_TRUE(S_ISREG(third.st_mode));
     EXPECT_EQ(third.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadFile(path), "Subject: third\r\n\r\nbody\r\n");
+}
+
+// A longer file renamed over the kept one is the one written next (cut to the text, closed to
+// others); the file kept open until then is left as it was.
+TEST_F(InternetMessageTest, AFileRenamedOverTheLastMessageFileIsWrittenNext) {
+    const std::string path = GetLastMessageFilePath();
+    ASSERT_TRUE(ReadWholeMessage("Subject: first\r\n\r\nbody\r\n"));
+    const fs::path kept = m_base / "kept.txt";
+    ASSERT_EQ(::link(path.c_str(), kept.c_str()), 0);
+    const fs::path other = m_base / "private" / "other.txt";
+    std::ofstream(other) << std::string(100, 'o');
+    ASSERT_EQ(::chmod(other.c_str(), 0644), 0);
+    fs::rename(other, path);
+
+    ASSERT_TRUE(ReadWholeMessage("Subject: second\r\n\r\nbody\r\n"));
+    EXPECT_EQ(ReadFile(path), "Subject: second\r\n\r\nbody\r\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFile(kept), "Subject: first\r\n\r\nbody\r\n");
 }
 
 TEST_F(InternetMessageTest, BrokenStructureKeepsWhatIsValidWithAnError) {

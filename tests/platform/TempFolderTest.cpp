@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +29,18 @@ protected:
     void TearDown() override
     {
         SetPrivateTempFolder({});
+        for (const auto& [name, value] : m_savedVariables)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
         fs::remove_all(m_base);
+    }
+    // Sets (or with nullptr unsets) an environment variable until the end of the test.
+    void SetVariable(const std::string& name, const char* value)
+    {
+        if (!m_savedVariables.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            m_savedVariables[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
     }
     static int Mode(const fs::path& path)
     {
@@ -34,6 +49,7 @@ protected:
     }
 
     fs::path m_base;
+    std::map<std::string, std::optional<std::string>> m_savedVariables;
 };
 
 TEST_F(TempFolderTest, FolderIsPrivateAndALinkInItsPlaceIsRefused)
@@ -54,6 +70,79 @@ TEST_F(TempFolderTest, FolderIsPrivateAndALinkInItsPlaceIsRefused)
     EXPECT_EQ(GetPrivateTempFolder(), "");
     EXPECT_EQ(CreateExclusiveFile(GetPrivateTempFolder(), "a.txt"), "");
     EXPECT_TRUE(fs::is_empty(m_base / "elsewhere"));
+}
+
+// The folder made safe once is checked again on every call: whatever took its place since is
+// refused or made safe again.
+TEST_F(TempFolderTest, WhatTakesTheFolderPlaceIsCheckedOnTheNextCall)
+{
+    const fs::path folder = m_base / "private";
+    const std::string safe = folder.string() + "/";
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+        bool refused;
+    } cases[] = {
+        {"a link to the folder moved away",
+         [&] {
+             fs::rename(folder, m_base / "moved");
+             fs::create_directory_symlink(m_base / "moved", folder);
+         },
+         true},
+        {"a file", [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder) << "x";
+             ::chmod(folder.c_str(), 0600);
+         },
+         true},
+        {"a folder open to others", [&] {
+             fs::remove_all(folder);
+             fs::create_directory(folder);
+             ::chmod(folder.c_str(), 0755);
+         },
+         false},
+        {"nothing", [&] { fs::remove_all(folder); }, false},
+    };
+    SetPrivateTempFolder(folder.string());
+    for (const Case& c : cases) {
+        ASSERT_EQ(GetPrivateTempFolder(), safe) << c.what;
+        c.replace();
+        EXPECT_EQ(GetPrivateTempFolder(), c.refused ? "" : safe) << c.what;
+        if (!c.refused)
+            EXPECT_EQ(Mode(folder), 0700) << c.what;
+        fs::remove_all(folder);
+        fs::remove_all(m_base / "moved");
+    }
+}
+
+// The environment read when the folder was made names it again on the next call once it changes;
+// the override comes before it.
+TEST_F(TempFolderTest, TheEnvironmentNamesTheFolderOnTheNextCall)
+{
+    const std::string user = "/korvane-" + std::to_string(::getuid()) + "/";
+    for (const char* name : {"TMP", "TEMP", "TEMPDIR"})
+        SetVariable(name, nullptr);
+    fs::create_directories(m_base / "run1");
+    fs::create_directories(m_base / "run2");
+    fs::create_directories(m_base / "tmp1");
+    SetVariable("XDG_RUNTIME_DIR", (m_base / "run1").c_str());
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "run1/korvane-tmp/").string());
+    SetVariable("XDG_RUNTIME_DIR", (m_base / "run2").c_str());
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "run2/korvane-tmp/").string());
+
+    SetVariable("XDG_RUNTIME_DIR", nullptr);
+    SetVariable("TMPDIR", (m_base / "tmp1").c_str());
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "tmp1").string() + user);
+    // A temporary folder that does not exist yet stands aside for /tmp until it does.
+    SetVariable("TMPDIR", (m_base / "tmp2").c_str());
+    EXPECT_EQ(GetPrivateTempFolder(), "/tmp" + user);
+    fs::create_directories(m_base / "tmp2");
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "tmp2").string() + user);
+
+    SetPrivateTempFolder((m_base / "override").string());
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "override/").string());
+    SetPrivateTempFolder({});
+    EXPECT_EQ(GetPrivateTempFolder(), (m_base / "tmp2").string() + user);
 }
 
 TEST_F(TempFolderTest, FilesAreNewEveryTimeAndNeverFollowALink)
