@@ -534,19 +534,24 @@ size_t CLineSession::ReadAvailableThrough(std::string& text, std::string_view de
     found = false;
     if (!IsConnected() || delimiter.empty() || !BeginOperation()) return 0;
     if (m_inBegin == m_inEnd && !Fill()) return 0;
-    const size_t before = text.size();
-    const size_t n = m_inEnd - m_inBegin;
-    text.append(m_in.get() + m_inBegin, n);
-    m_inBegin = m_inEnd;
-    // Earlier reads found no end: one that is there now ends within the new bytes.
-    const size_t from = before >= delimiter.size() - 1 ? before - (delimiter.size() - 1) : 0;
-    const size_t at = text.find(delimiter, from);
-    if (at == std::string::npos) return n;
-    const size_t behind = text.size() - (at + delimiter.size());
-    m_inBegin -= behind;
-    text.resize(at + delimiter.size());
-    found = true;
-    return n - behind;
+    const std::string_view fresh(m_in.get() + m_inBegin, m_inEnd - m_inBegin);
+    // Earlier reads found no end: one that is there now ends within the new bytes, and only the
+    // bytes through it are taken (a buffer may hold many messages behind it).
+    size_t take = std::string_view::npos;
+    if (const size_t carry = std::min(text.size(), delimiter.size() - 1); carry > 0) {
+        std::string seam = text.substr(text.size() - carry);
+        seam.append(fresh.substr(0, delimiter.size() - 1));
+        if (const size_t at = seam.find(delimiter); at != std::string::npos)
+            take = at + delimiter.size() - carry;
+    }
+    if (take == std::string_view::npos)
+        if (const size_t at = fresh.find(delimiter); at != std::string_view::npos)
+            take = at + delimiter.size();
+    found = take != std::string_view::npos;
+    if (!found) take = fresh.size();
+    text.append(fresh.data(), take);
+    m_inBegin += take;
+    return take;
 }
 
 size_t CLineSession::TakeAvailable(char* buffer, size_t size)

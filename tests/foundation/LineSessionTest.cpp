@@ -107,6 +107,74 @@ TEST(LineSession, WritesExactBytesAndReadsCountedRuns)
     EXPECT_EQ(received, std::string("a\0b\r\nQUIT\r\n", 11));
 }
 
+// Reads through "\r\n.\r\n" as the POP3 client reads a message: the server sends each piece
+// only once the client has read the one before, so that the end may fall across two reads.
+TEST(LineSession, ReadingThroughAnEndTakesNoByteBehindItWhereverTheReadsSplitIt)
+{
+    const std::string end = "\r\n.\r\n";
+    for (size_t split = 0; split <= end.size(); ++split) {
+        SCOPED_TRACE("split after " + std::to_string(split) + " bytes of the end");
+        const std::string first = "one\r\ntwo" + end.substr(0, split);
+        // Behind the end: a whole second message and the start of a third, in the same read.
+        const std::string rest = end.substr(split) + "second\r\n..dot" + end + "third";
+        CScriptServer server([&](int fd) {
+            SendText(fd, first);
+            char go;
+            ASSERT_EQ(recv(fd, &go, 1, 0), 1);
+            SendText(fd, rest);
+            ReceiveAll(fd);
+        });
+        CLineSession session;
+        ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick()));
+        std::string text = "\r\n"; // as the client starts a message
+        bool found = false;
+        size_t taken = 0;
+        // The first piece may come in more than one read.
+        while (!found && taken < first.size()) {
+            const size_t got = session.ReadAvailableThrough(text, end, found);
+            ASSERT_GT(got, 0u);
+            taken += got;
+        }
+        ASSERT_EQ(found, split == end.size());
+        ASSERT_TRUE(session.WriteLine("g"));
+        while (!found) {
+            const size_t got = session.ReadAvailableThrough(text, end, found);
+            ASSERT_GT(got, 0u);
+            taken += got;
+        }
+        EXPECT_EQ(text, "\r\none\r\ntwo" + end);
+        EXPECT_EQ(taken, text.size() - 2);
+        std::string second;
+        while (session.ReadAvailableThrough(second, end, found) > 0 && !found) {}
+        EXPECT_TRUE(found);
+        EXPECT_EQ(second, "second\r\n..dot" + end);
+        char third[5];
+        EXPECT_EQ(session.ReadBytes(third, sizeof third), 5u);
+        EXPECT_EQ(std::string(third, 5), "third");
+        session.Close();
+    }
+}
+
+// An empty message is its end line alone, right after the status line's end.
+TEST(LineSession, AnEndThatBeginsInTheTextAlreadyReadEndsAtItsFirstBytes)
+{
+    CScriptServer server([&](int fd) {
+        SendText(fd, ".\r\nnext");
+        ReceiveAll(fd);
+    });
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick()));
+    std::string text = "\r\n";
+    bool found = false;
+    EXPECT_EQ(session.ReadAvailableThrough(text, "\r\n.\r\n", found), 3u);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "\r\n.\r\n");
+    char next[4];
+    EXPECT_EQ(session.ReadBytes(next, sizeof next), 4u);
+    EXPECT_EQ(std::string(next, 4), "next");
+    session.Close();
+}
+
 TEST(LineSession, ASilentServerTimesOutAfterTheAskedPeriods)
 {
     CScriptServer server([](int fd) { ReceiveAll(fd); });
