@@ -340,7 +340,9 @@ TEST_F(EMailSending, ADataFileThatIsNotLoadedGetsTheSentMailOnDisk)
 
 TEST_F(EMailSending, GroupsAndAddressesGoOneCopyEachThroughToDoneAndErrors)
 {
-    StartServer({.refuseAddress = "y@example.org"});
+    CSmtpServer::Options refusing;
+    refusing.refuseAddress = "y@example.org";
+    StartServer(refusing);
     book.groups = {{"Alpha Group", {"a1@example.org", "Ann Two [SMTP:a2@example.org]"}},
                    {"Beta Group", {"b1@example.org"}}};
     book.chosen = BuildRecipientReference("Alpha Group", "", "", nullptr) + "; " +
