@@ -156,6 +156,31 @@ TEST(ProgramDeliveryViews, BrowseChoosesTheDeliverysSoundInTheOpenDialog)
     EXPECT_EQ(saved.soundFile, sound);
 }
 
+// A window narrower than the delivery's header: the header keeps its controls' sizes and
+// scrolls (the toolkit reports a control squeezed below its least size as a critical).
+TEST(ProgramDeliveryViews, AHeaderWiderThanItsWindowScrollsRatherThanSqueezingItsControls)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-delivnarrow-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    ASSERT_TRUE(AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {0}, 1));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
+    for (const char* size : {"560 700", "380 700", "1240 1000"}) {
+        EXPECT_TRUE(RunXDo("windowsize " + w + " " + size));
+        WaitForQuiet(run.pid);
+    }
+    SaveWindowShot("KV_SHOT_DV_NARROW", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    // The session fails the test on any critical the program wrote.
+}
+
 TEST(ProgramDeliveryViews, TheOwnCipherNeedsAPasswordOfUpToTwentyOneCharacters)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";

@@ -39,10 +39,10 @@ void PostToView(wxWindow* view, int command)
 } // namespace
 
 CItemHeaderPanel::CItemHeaderPanel(CHeaderTopicView* view)
-    : wxScrolledWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL),
+    : wxScrolledWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
       m_view(view)
 {
-    SetScrollRate(0, 8);
+    SetScrollRate(8, 8); // a pane narrower than the controls scrolls them rather than squeezing them
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         if (CElementData* item = m_view ? m_view->GetElement() : nullptr)
             item->EnterEditMode();
