@@ -39,6 +39,22 @@ bool WindowShowsColour(Display* display, Window window, unsigned long rgb)
     return found;
 }
 
+// A first run that makes the data folder, then the delivery "Ann Lee" with one address.
+bool MakeFolderWithOneDelivery(CProgramSession& run, const std::string& file)
+{
+    return run.Start() && run.Close() && AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {0}, 1);
+}
+
+// The main window at 1240 x 1000 with the delivery's window open.
+void OpenTheDelivery(CProgramSession& run)
+{
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
+}
+
 } // namespace
 
 TEST(ProgramDeliveryViews, HeadersWriteEveryChangeIntoTheItems)
@@ -126,20 +142,15 @@ TEST(ProgramDeliveryViews, BrowseChoosesTheDeliverysSoundInTheOpenDialog)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-delivsound-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
-    ASSERT_TRUE(AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {0}, 1));
+    ASSERT_TRUE(MakeFolderWithOneDelivery(run, file)) << "the first run did not make the data folder";
     const std::string sound = (run.folders.Data() / "chime.wav").string();
     ASSERT_TRUE(WriteWholeFile(sound, std::string("RIFF\x24\0\0\0WAVEfmt ", 16)));
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
-    const std::string w = std::to_string(run.window);
-    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
-    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(60, 99) + " click 1"));
-    WaitForQuiet(run.pid);
+    OpenTheDelivery(run);
     SaveWindowShot("KV_SHOT_DV_SOUND", run.window);
-    EXPECT_TRUE(RunXDo(at(kBrowseX, kBrowseY) + " click 1"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " " + std::to_string(kBrowseX) + " " +
+                       std::to_string(kBrowseY) + " click 1"));
     const Window open = run.WaitFor("Open");
     ASSERT_NE(open, 0u) << "Browse opened no file dialog";
     WaitForQuiet(run.pid);
@@ -163,17 +174,12 @@ TEST(ProgramDeliveryViews, AHeaderWiderThanItsWindowScrollsRatherThanSqueezingIt
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-delivnarrow-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
-    ASSERT_TRUE(AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {0}, 1));
+    ASSERT_TRUE(MakeFolderWithOneDelivery(run, file)) << "the first run did not make the data folder";
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
-    const std::string w = std::to_string(run.window);
-    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    WaitForQuiet(run.pid);
+    OpenTheDelivery(run);
     for (const char* size : {"560 700", "380 700", "1240 1000"}) {
-        EXPECT_TRUE(RunXDo("windowsize " + w + " " + size));
+        EXPECT_TRUE(RunXDo("windowsize " + std::to_string(run.window) + " " + size));
         WaitForQuiet(run.pid);
     }
     SaveWindowShot("KV_SHOT_DV_NARROW", run.window);
