@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <filesystem>
@@ -147,9 +148,10 @@ public:
 // An empty data folder named after the running test, made the data folder.
 inline fs::path MakeTestDataFolder(const char* prefix)
 {
-    fs::path folder = fs::path(testing::TempDir()) /
-                      (prefix + std::to_string(getpid()) + "_" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a '/': the folder is one, not one inside another.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    fs::path folder = fs::path(testing::TempDir()) / (prefix + std::to_string(getpid()) + "_" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     SetDataFolder(folder.string() + "/");
