@@ -177,9 +177,14 @@ TEST(ProgramDeliveryViews, AHeaderWiderThanItsWindowScrollsRatherThanSqueezingIt
     ASSERT_TRUE(MakeFolderWithOneDelivery(run, file)) << "the first run did not make the data folder";
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
-    OpenTheDelivery(run);
+    const std::string w = std::to_string(run.window);
+    // Opened in a window whose selector leaves the header a narrow pane, then narrowed further.
+    EXPECT_TRUE(RunXDo("windowsize " + w + " 900 650"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
     for (const char* size : {"560 700", "380 700", "1240 1000"}) {
-        EXPECT_TRUE(RunXDo("windowsize " + std::to_string(run.window) + " " + size));
+        EXPECT_TRUE(RunXDo("windowsize " + w + " " + size));
         WaitForQuiet(run.pid);
     }
     SaveWindowShot("KV_SHOT_DV_NARROW", run.window);

@@ -199,6 +199,8 @@ int CHeaderTopicView::HeaderWidthFor(int total) const
     // at any narrower width).
     if (HoldsCurrentItem() && total - width < kLeastChildWidth)
         width = 0;
+    if (width < kLeastHeaderWidth)
+        width = 0;
     return width;
 }
 
