@@ -82,7 +82,7 @@ public:
     // The width an item inside gets at least while it is current.
     static constexpr int kLeastChildWidth = 400;
     // Narrower than this the header steps aside: its scroll bars would not fit.
-    static constexpr int kLeastHeaderWidth = 100;
+    static constexpr int kLeastHeaderWidth = 80;
 
 protected:
     wxWindow* CreateClientWindow() override;
